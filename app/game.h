@@ -1,0 +1,80 @@
+// Game: all of the program's state in one object that lives for the whole run: the scene
+// and its step, the working pictures, every timer-driven object, the buttons, the card
+// atlas, the ranking and the state of the card game. Scenes are step machines polled from
+// the idle pass (DispatchScene); timers and input handlers only leave state that the
+// scenes poll.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "app/scene_id.h"
+#include "gfx/geometry.h"
+#include "gfx/surface.h"
+#include "platform/platform.h"
+
+// Width and height of the table picture whose every pixel the card map covers, inclusive.
+inline constexpr int kCardMapWidth = 801;
+inline constexpr int kCardMapHeight = 601;
+inline constexpr int kCardCount = 28;
+
+// Menu command ids of the main window.
+inline constexpr std::uint32_t kCommandAbout = 40001;
+inline constexpr std::uint32_t kCommandQuit = 40002;
+inline constexpr std::uint32_t kCommandMenu = 40003;
+
+class Game {
+ public:
+  Game();
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Input handlers, called by the application for the main window's pointer and key events.
+  void OnMouseMove(std::int32_t x, std::int32_t y);
+  void OnLButtonDown(std::int32_t x, std::int32_t y);
+  void OnLButtonUp(std::int32_t x, std::int32_t y);
+  void OnRButtonUp(std::int32_t x, std::int32_t y);
+  void OnKey(std::uint32_t keyCode);
+
+  std::int32_t sceneId = SceneBoot;
+  std::int32_t sceneStep = 0;
+  Surface* frameBuffer = nullptr;
+  Surface backBuffer;  // the scene's composed picture, buttons included
+  Surface backdrop;    // the scene's picture without buttons
+  Surface art1;
+  Surface art2;
+  Surface art3;
+  Surface art4;
+  platform::WindowHandle mainWindow = nullptr;
+  std::unique_ptr<std::uint8_t[]> rankingBuffer;  // work buffer of the record file
+  std::int8_t clickedButtonId = 0;
+  bool transitionSkippable = false;
+  Rect cardRects[kCardCount + 1]{};  // entry 0 unused
+  bool acceptTableClicks = false;
+  std::uint8_t cardMap[kCardMapHeight][kCardMapWidth]{};  // card id under (x, y), as [y][x]
+  std::int32_t deck[kCardCount]{};
+  std::int32_t clickX = 0;
+  std::int32_t clickY = 0;
+  Rect missRect{};
+  std::int32_t missFirstCard = 0;
+  std::int32_t openCard = 0;
+  std::int32_t cardsLeft = 0;
+  std::int32_t tries = 0;
+  std::int32_t misses = 0;
+  float accuracy = 0.0f;
+  float points = 0.0f;
+  std::int32_t clearSeconds = 0;
+  bool firstClickPending = false;
+  std::int32_t rankIn = 0;
+  platform::WindowHandle nameEdit = nullptr;
+
+ private:
+  void InitGame();
+};
+
+// Calls the routine of the current scene once; the idle pass calls it.
+void DispatchScene(Game& game);
+
+// Whether the processor has the MMX instructions; the fades take their packed path then.
+extern bool hasMmx;

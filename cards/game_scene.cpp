@@ -1,0 +1,5 @@
+#include "app/game.h"
+#include "app/scenes.h"
+
+// PLACEHOLDER: replaced by the real scene routine.
+void GameScene(Game&) {}

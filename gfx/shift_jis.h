@@ -1,0 +1,26 @@
+// Shift-JIS (code page 932) is the game's text encoding: every string it draws, shows or
+// stores. Source files and the desktop speak UTF-8; these are the one place where text
+// crosses between the two.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// True for a byte that starts a two-byte character (0x81-0x9F, 0xE0-0xFC).
+constexpr bool IsShiftJisLeadByte(std::uint8_t byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// Converts UTF-8 to Shift-JIS; nullopt when some character has no Shift-JIS form or the
+// input is not valid UTF-8.
+std::optional<std::string> TryUtf8ToShiftJis(std::string_view utf8);
+// Converts a UTF-8 literal of the game's own text. The game's texts all have Shift-JIS
+// forms, so a failure is a programming error and aborts.
+std::string ShiftJis(std::string_view utf8);
+// Converts Shift-JIS to UTF-8 for the desktop; bytes that form no character become U+FFFD.
+std::string ShiftJisToUtf8(std::string_view shiftJis);
+// The Unicode code point of one Shift-JIS character code (one byte, or lead × 256 + trail);
+// nullopt when the code has no character.
+std::optional<char32_t> ShiftJisCharToUnicode(std::uint16_t code);

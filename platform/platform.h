@@ -1,0 +1,161 @@
+// The platform layer: the only door between the game and the desktop it runs on.
+//
+// The game core calls the functions below (window, menu, painting, message boxes, the one
+// text field, timers, clocks, font lookup) and implements EventSink to receive what the
+// desktop delivers back (creation, close request, menu commands, mouse, keys, idle passes).
+// Exactly one backend is linked into a program: platform/gtk for the real game,
+// platform/headless for tests, which runs the same core on a virtual clock.
+//
+// Threads: every call in both directions happens on the one thread that runs the loop.
+// Timer ticks are delivered on that thread too, between events, so no drawing of a tick
+// ever overlaps drawing or painting done elsewhere.
+//
+// Text: every string handed to the layer is Shift-JIS, the game's own encoding; a backend
+// converts it for its toolkit. The one exception is TextFieldText (see there).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "gfx/geometry.h"
+
+namespace platform {
+
+// Opaque identity of a window of the game: the main window or the name-entry field.
+// Null means "no window"; calls given a null window do nothing.
+struct WindowTag;
+using WindowHandle = WindowTag*;
+
+// A picture the backend paints: 24-bit, bytes blue-green-red, rows bottom-up.
+struct PixelView {
+  const std::uint8_t* pixels = nullptr;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t stride = 0;
+};
+
+enum class MessageIcon { Warning, Question, Information };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+struct MenuItem {
+  std::string_view label;  // Shift-JIS, "&" marks the mnemonic
+  std::uint32_t commandId;
+};
+struct MenuPopup {
+  std::string_view label;
+  const MenuItem* items;
+  std::size_t itemCount;
+};
+
+struct WindowDescription {
+  std::string_view title;  // Shift-JIS
+  const MenuPopup* menu;
+  std::size_t popupCount;
+};
+
+// What the desktop delivers to the game. Implemented by the core's application object.
+class EventSink {
+ public:
+  virtual ~EventSink() = default;
+  // The main window exists (hidden) and may be drawn into; delivered from CreateMainWindow
+  // before it returns.
+  virtual void OnCreate(WindowHandle window) = 0;
+  // The player asked to close the window (close box, window menu, keyboard).
+  virtual void OnCloseRequested() = 0;
+  virtual void OnMenuCommand(std::uint32_t commandId) = 0;
+  // Pointer positions are client coordinates of the main window in game pixels.
+  virtual void OnMouseMove(std::int32_t x, std::int32_t y) = 0;
+  virtual void OnLeftButtonDown(std::int32_t x, std::int32_t y) = 0;
+  virtual void OnLeftButtonUp(std::int32_t x, std::int32_t y) = 0;
+  virtual void OnRightButtonUp(std::int32_t x, std::int32_t y) = 0;
+  virtual void OnKey(std::uint32_t keyCode) = 0;
+  // Called when no event waits, at most about every 10 ms, never while a modal message
+  // box is open.
+  virtual void OnIdle() = 0;
+  // The picture to paint into the main window's client area (the frame buffer).
+  virtual PixelView FrameBuffer() const = 0;
+};
+
+// Start-up and the loop ---------------------------------------------------------------------
+
+// Creates the main window, hidden, with a fixed-size frame, a minimise box and no maximise
+// box, and its menu; delivers OnCreate to the sink before returning. Null on failure.
+WindowHandle CreateMainWindow(EventSink& sink, const WindowDescription& description);
+// Runs events, timers and idle passes until Quit; returns Quit's exit code.
+int RunMessageLoop();
+// Ends the loop after the current event with this exit code.
+void Quit(int exitCode);
+// Destroys the window (and its text field); the loop goes on until Quit.
+void DestroyWindow(WindowHandle window);
+
+// Window geometry -------------------------------------------------------------------------
+
+// Gives the window a client area of exactly width × height game pixels, keeping the centre
+// of its frame where it was. False when the size cannot be set.
+bool SetClientSizeKeepingCentre(WindowHandle window, std::int32_t width, std::int32_t height);
+// Moves the window to the centre of the desktop and shows it.
+void CentreOnDesktopAndShow(WindowHandle window);
+// Client area size in game pixels.
+TextSize ClientSize(WindowHandle window);
+
+// Painting ----------------------------------------------------------------------------------
+
+// Marks a rectangle of the client area for repainting from the frame buffer.
+void Invalidate(WindowHandle window, const Rect& rect);
+void InvalidateAll(WindowHandle window);
+
+// Menu --------------------------------------------------------------------------------------
+
+void SetMenuItemEnabled(WindowHandle window, std::uint32_t commandId, bool enabled);
+bool IsMenuItemEnabled(WindowHandle window, std::uint32_t commandId);
+
+// Message boxes -----------------------------------------------------------------------------
+
+// A modal message box. owner may be null (a box of its own, e.g. at exit). While it is
+// open no idle pass runs; timers keep ticking.
+MessageAnswer ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
+                             MessageIcon icon, MessageButtons buttons);
+
+// The name-entry text field --------------------------------------------------------------------
+
+// A borderless single-line text field over the client area, initially holding text
+// (Shift-JIS). The player clicks into it and types; input methods work there.
+WindowHandle CreateTextField(WindowHandle parent, const Rect& rect, std::string_view text);
+// What the field holds, as UTF-8: a typed name may contain characters Shift-JIS cannot
+// hold, and the game decides what to do with them.
+std::string TextFieldText(WindowHandle field);
+
+// Time --------------------------------------------------------------------------------------
+
+// Milliseconds on a monotonic clock; wraps at 2^32.
+std::uint32_t MillisecondClock();
+// Calendar time in whole seconds since the epoch.
+std::int64_t CalendarSeconds();
+
+// The smallest timer period in milliseconds the machine offers.
+std::uint32_t TimerMinimumPeriod();
+
+// Repeating timers, delivered on the loop's thread. Tick k is due at start + k × interval
+// (no drift). Returns a non-zero id, or 0 when the timer cannot be started.
+class TickReceiver {
+ public:
+  virtual ~TickReceiver() = default;
+  virtual void OnPlatformTick(std::uint32_t timerId) = 0;
+};
+std::uint32_t StartRepeatingTimer(std::uint32_t intervalMs, TickReceiver& receiver);
+void StopRepeatingTimer(std::uint32_t timerId);
+
+// Fonts -------------------------------------------------------------------------------------
+
+struct FontFile {
+  std::string path;
+  int faceIndex = 0;
+};
+// Finds the font file for a face name (Shift-JIS). When no installed font carries that
+// name, falls back to a monospaced Japanese gothic. Empty when there is none at all.
+std::optional<FontFile> FindFontFile(std::string_view faceName);
+
+}  // namespace platform
