@@ -1,0 +1,177 @@
+#include "app/application.h"
+
+#include <array>
+#include <string>
+
+#include "app/paths.h"
+#include "app/scenes.h"
+#include "gfx/shift_jis.h"
+
+namespace {
+
+constexpr std::int32_t kStartWidth = 640;
+constexpr std::int32_t kStartHeight = 480;
+constexpr std::int32_t kDefaultFontHeight = 12;
+
+// What must exist before the game starts, in the order it is checked.
+struct RequiredFile {
+  const char* path;
+  bool isFolder;
+};
+constexpr std::array<RequiredFile, 10> kRequiredFiles = {{
+    {"RES", true},
+    {".\\res\\card_parts.grk", false},
+    {".\\res\\presents_logo.grk", false},
+    {".\\res\\presents_name.grk", false},
+    {".\\res\\torvane_frame.grk", false},
+    {".\\res\\title_back.grk", false},
+    {".\\res\\title_end.grk", false},
+    {".\\res\\title_logo.grk", false},
+    {".\\res\\title_ranking.grk", false},
+    {".\\res\\title_lumeri.grk", false},
+}};
+
+bool RequiredFilesPresent() {
+  for (const RequiredFile& file : kRequiredFiles) {
+    if (!PathExists(file.path, file.isFolder)) return false;
+  }
+  return true;
+}
+
+void Warn(platform::WindowHandle owner, std::string_view caption, std::string_view text) {
+  platform::ShowMessageBox(owner, ShiftJis(text), ShiftJis(caption), platform::MessageIcon::Warning,
+                           platform::MessageButtons::Ok);
+}
+
+const std::string& MenuText(int which) {
+  static const std::array<std::string, 5> texts = {
+      ShiftJis("ゲーム(&G)"), ShiftJis("メニュー(&M)"), ShiftJis("終了(&Q)"),
+      ShiftJis("ヘルプ(&H)"), ShiftJis("バージョン情報(&V)")};
+  return texts[which];
+}
+
+}  // namespace
+
+Application::Application(Game& game) : game(game) {}
+
+Application::~Application() {
+  // The game's pictures and timers must not point at a frame buffer that is gone.
+  game.frameBuffer = nullptr;
+  game.mainWindow = nullptr;
+}
+
+std::optional<int> Application::StartUp() {
+  const platform::MenuItem gameItems[] = {{MenuText(1), kCommandMenu}, {MenuText(2), kCommandQuit}};
+  const platform::MenuItem helpItems[] = {{MenuText(4), kCommandAbout}};
+  const platform::MenuPopup menu[] = {{MenuText(0), gameItems, 2}, {MenuText(3), helpItems, 1}};
+  const std::string title = ShiftJis("トビメク");
+  const platform::WindowDescription description{title, menu, 2};
+
+  window = platform::CreateMainWindow(*this, description);
+  if (window == nullptr) return 0;
+
+  if (!RequiredFilesPresent()) {
+    Warn(window, "トビメク- 起動エラー",
+         "ゲームを起動するために必要な RESフォルダ、又はその中のファイルが足りません！\n"
+         "起動には以下のファイルが必要です...\n"
+         "\n"
+         "card_parts.grk\n"
+         "presents_logo.grk\n"
+         "presents_name.grk\n"
+         "torvane_frame.grk\n"
+         "title_back.grk\n"
+         "title_end.grk\n"
+         "title_logo.grk\n"
+         "title_ranking.grk\n"
+         "title_lumeri.grk\n"
+         "\n"
+         "プログラムを終了します。");
+    return 0;
+  }
+
+  if (!platform::SetClientSizeKeepingCentre(window, kStartWidth, kStartHeight)) {
+    Warn(window, "トビメク", "クライアント領域調整に失敗しました");
+    return 0;
+  }
+  platform::CentreOnDesktopAndShow(window);
+  platform::InvalidateAll(window);
+
+  defaultFont = Font::Create(ShiftJis("ＭＳ ゴシック"), kDefaultFontHeight);
+  if (!defaultFont) {
+    Warn(window, "トビメク", "ゴシックフォントが見つかりませんでした！\n終了します。");
+    return 0;
+  }
+  frameBuffer.UseFont(defaultFont.get());
+  return std::nullopt;
+}
+
+int Application::Run() {
+  if (std::optional<int> exitCode = StartUp()) return *exitCode;
+  return platform::RunMessageLoop();
+}
+
+void Application::OnCreate(platform::WindowHandle created) {
+  window = created;
+  frameBuffer.Create(kStartWidth, kStartHeight, 24);
+  game.frameBuffer = &frameBuffer;
+  game.mainWindow = created;
+  // The presents scene's first step runs while the window is being created, before the
+  // first idle pass turns the boot scene into the presents scene.
+  PresentsScene(game);
+}
+
+void ConfirmClose(platform::WindowHandle window) {
+  platform::MessageAnswer answer = platform::ShowMessageBox(
+      window, ShiftJis("終了しますか？"), ShiftJis("トビメク"), platform::MessageIcon::Question,
+      platform::MessageButtons::YesNo);
+  if (answer != platform::MessageAnswer::Yes) return;
+  platform::DestroyWindow(window);
+  platform::Quit(0);
+}
+
+void Application::OnCloseRequested() { ConfirmClose(window); }
+
+void Application::OnMenuCommand(std::uint32_t commandId) {
+  switch (commandId) {
+    case kCommandAbout:
+      ShowAbout();
+      break;
+    case kCommandQuit:
+      ConfirmClose(window);
+      break;
+    case kCommandMenu:
+      game.sceneId = SceneTitle;
+      game.sceneStep = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void Application::ShowAbout() {
+  platform::ShowMessageBox(window,
+                           ShiftJis("トビメク\n"
+                                    "ver1.0\n"
+                                    "\n"
+                                    "制作：トビメク プロジェクト\n"
+                                    "\n"
+                                    "<<ライブラリ情報>>\n"
+                                    "\n"
+                                    "JPEG読込・保存ライブラリ\n"
+                                    " libjpeg-turbo（Independent JPEG Group の成果に基づく）\n"
+                                    "PNG読込・保存ライブラリ\n"
+                                    " libpng（PNG Reference Library）と zlib"),
+                           ShiftJis("バージョン情報"), platform::MessageIcon::Information,
+                           platform::MessageButtons::Ok);
+}
+
+void Application::OnMouseMove(std::int32_t x, std::int32_t y) { game.OnMouseMove(x, y); }
+void Application::OnLeftButtonDown(std::int32_t x, std::int32_t y) { game.OnLButtonDown(x, y); }
+void Application::OnLeftButtonUp(std::int32_t x, std::int32_t y) { game.OnLButtonUp(x, y); }
+void Application::OnRightButtonUp(std::int32_t x, std::int32_t y) { game.OnRButtonUp(x, y); }
+void Application::OnKey(std::uint32_t keyCode) { game.OnKey(keyCode); }
+void Application::OnIdle() { DispatchScene(game); }
+
+platform::PixelView Application::FrameBuffer() const {
+  return {frameBuffer.Pixels(), frameBuffer.Width(), frameBuffer.Height(), frameBuffer.Stride()};
+}

@@ -1,0 +1,35 @@
+// State of the GTK backend, shared by its files and private to them.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <map>
+
+#include "platform/platform.h"
+
+namespace platform::gtk {
+
+struct BackendState {
+  EventSink* sink = nullptr;
+  GtkWidget* window = nullptr;
+  GtkWidget* drawingArea = nullptr;
+  GtkWidget* overlayFixed = nullptr;  // holds the name-entry field over the picture
+  GtkWidget* textField = nullptr;
+  std::map<std::uint32_t, GtkWidget*> menuItems;
+  cairo_surface_t* paintCache = nullptr;  // the frame buffer as 32-bit pixels for cairo
+  int modalDepth = 0;                     // message boxes open; no idle pass meanwhile
+  bool quitting = false;
+  int exitCode = 0;
+  GMainLoop* loop = nullptr;
+};
+
+BackendState& State();
+// Initialises GTK once, the first time any part of the backend needs it.
+void EnsureGtk();
+
+// The tags the core holds for the two windows.
+inline WindowHandle MainWindowTag() { return reinterpret_cast<WindowTag*>(1); }
+inline WindowHandle TextFieldTag() { return reinterpret_cast<WindowTag*>(2); }
+
+}  // namespace platform::gtk

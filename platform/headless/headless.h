@@ -1,0 +1,87 @@
+// The headless backend's controls for tests: a virtual millisecond clock that the test
+// advances, timers fired in time order from it, events the test posts, scripted answers
+// for message boxes, a text field whose text the test sets, and a record of every
+// invalidated rectangle and menu state. The real core runs on it end to end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace headless {
+
+// Forgets every window, timer, event, answer and record; the clock restarts at `start`.
+void Reset(std::uint32_t startMillisecond = 1000);
+
+// Advances the virtual clock by `milliseconds`, running the loop as the desktop would:
+// posted events first, then an idle pass, then the timers due within the next 10 ms in
+// time order, 10 ms at a time.
+void Advance(std::uint32_t milliseconds);
+// Runs the loop until Quit is called or `limitMilliseconds` of virtual time have passed.
+int RunUntilQuit(std::uint32_t limitMilliseconds);
+std::uint32_t Now();
+
+// Settings of the simulated machine.
+void SetTimerMinimumPeriod(std::uint32_t period);
+void SetCalendarSeconds(std::int64_t seconds);
+// Makes the next SetClientSizeKeepingCentre fail (once).
+void FailNextClientSizeChange();
+
+// Events, queued and delivered by the next Advance.
+void PostMouseMove(std::int32_t x, std::int32_t y);
+void PostLeftButtonDown(std::int32_t x, std::int32_t y);
+void PostLeftButtonUp(std::int32_t x, std::int32_t y);
+void PostClick(std::int32_t x, std::int32_t y);  // move, press and release
+void PostRightButtonUp(std::int32_t x, std::int32_t y);
+void PostKey(std::uint32_t keyCode);
+void PostMenuCommand(std::uint32_t commandId);
+void PostCloseRequest();
+
+// Message boxes: each box takes the oldest scripted answer. A box without one is recorded
+// as unexpected and answered No (or OK).
+void AnswerNextMessageBox(platform::MessageAnswer answer);
+struct ShownMessageBox {
+  platform::WindowHandle owner;
+  std::string text;     // UTF-8, for readable assertions
+  std::string caption;  // UTF-8
+  platform::MessageIcon icon;
+  platform::MessageButtons buttons;
+  bool expected;  // a scripted answer was waiting for it
+};
+const std::vector<ShownMessageBox>& ShownMessageBoxes();
+std::size_t UnansweredScriptedBoxes();
+
+// The main window.
+bool WindowExists();
+bool WindowVisible();
+std::string WindowTitle();  // UTF-8
+TextSize ClientSizeNow();
+// The window on the simulated 1920×1080 desktop (decorations are not simulated).
+Rect WindowFrame();
+bool QuitCalled();
+int ExitCode();
+
+// Painting records, in the order they were made.
+struct Invalidation {
+  Rect rect;
+  bool whole;
+};
+const std::vector<Invalidation>& Invalidations();
+void ClearInvalidations();
+
+// The name-entry field.
+bool TextFieldExists();
+Rect TextFieldRect();
+std::string TextFieldInitialText();  // UTF-8
+void SetTextFieldText(const std::string& utf8);
+
+// Running timers with their intervals, for assertions.
+struct TimerRecord {
+  std::uint32_t id;
+  std::uint32_t interval;
+};
+std::vector<TimerRecord> RunningTimers();
+
+}  // namespace headless

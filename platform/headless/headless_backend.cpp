@@ -1,0 +1,332 @@
+// The headless backend: the platform layer on a virtual clock, for tests.
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <map>
+
+#include "gfx/shift_jis.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+constexpr std::uint32_t kIdlePeriod = 10;
+constexpr std::int32_t kDesktopWidth = 1920;
+constexpr std::int32_t kDesktopHeight = 1080;
+
+struct Timer {
+  std::uint32_t id;
+  std::uint32_t interval;
+  std::uint64_t start;
+  std::uint64_t ticksDone;
+  platform::TickReceiver* receiver;
+  std::uint64_t Due() const { return start + (ticksDone + 1) * interval; }
+};
+
+struct State {
+  std::uint64_t now = 1000;  // virtual milliseconds, wider than the 32-bit clock it feeds
+  std::int64_t calendarSeconds = 1700000000;
+  std::uint32_t minimumPeriod = 1;
+  bool failNextResize = false;
+
+  platform::EventSink* sink = nullptr;
+  bool windowExists = false;
+  bool windowVisible = false;
+  std::string title;
+  TextSize client{};
+  Rect frame{};
+  std::map<std::uint32_t, bool> menu;
+
+  bool quitCalled = false;
+  int exitCode = 0;
+
+  std::deque<std::function<void()>> events;
+  std::vector<Timer> timers;
+  std::uint32_t nextTimerId = 1;
+
+  std::deque<platform::MessageAnswer> answers;
+  std::vector<headless::ShownMessageBox> shownBoxes;
+  std::vector<headless::Invalidation> invalidations;
+
+  bool fieldExists = false;
+  Rect fieldRect{};
+  std::string fieldInitialText;
+  std::string fieldText;
+};
+
+State& TheState() {
+  static State state;
+  return state;
+}
+
+// Distinct non-null tags for the two windows the game has.
+platform::WindowTag* const kMainWindow = reinterpret_cast<platform::WindowTag*>(1);
+platform::WindowTag* const kTextField = reinterpret_cast<platform::WindowTag*>(2);
+
+void Post(std::function<void()> event) { TheState().events.push_back(std::move(event)); }
+
+// Fires the earliest timer due at or before `until`; false when none is.
+bool FireNextTimerUntil(std::uint64_t until) {
+  State& s = TheState();
+  auto next = std::min_element(s.timers.begin(), s.timers.end(),
+                               [](const Timer& a, const Timer& b) { return a.Due() < b.Due(); });
+  if (next == s.timers.end() || next->Due() > until) return false;
+  s.now = std::max(s.now, next->Due());
+  ++next->ticksDone;
+  std::uint32_t id = next->id;
+  platform::TickReceiver* receiver = next->receiver;
+  receiver->OnPlatformTick(id);  // may stop or start timers
+  return true;
+}
+
+// One turn of the loop: every waiting event, else an idle pass and a 10 ms sleep during
+// which due timers fire.
+void RunOneTurn() {
+  State& s = TheState();
+  if (!s.events.empty()) {
+    while (!s.events.empty() && !s.quitCalled) {
+      auto event = std::move(s.events.front());
+      s.events.pop_front();
+      event();
+    }
+    return;
+  }
+  if (s.sink && s.windowExists) s.sink->OnIdle();
+  std::uint64_t wake = s.now + kIdlePeriod;
+  while (!s.quitCalled && FireNextTimerUntil(wake)) {
+  }
+  s.now = wake;
+}
+
+}  // namespace
+
+namespace platform {
+
+WindowHandle CreateMainWindow(EventSink& sink, const WindowDescription& description) {
+  State& s = TheState();
+  s.sink = &sink;
+  s.windowExists = true;
+  s.windowVisible = false;
+  s.title = ShiftJisToUtf8(description.title);
+  s.menu.clear();
+  for (std::size_t p = 0; p < description.popupCount; ++p) {
+    for (std::size_t i = 0; i < description.menu[p].itemCount; ++i) {
+      s.menu[description.menu[p].items[i].commandId] = true;
+    }
+  }
+  sink.OnCreate(kMainWindow);
+  return kMainWindow;
+}
+
+int RunMessageLoop() { return headless::RunUntilQuit(24u * 60 * 60 * 1000); }
+
+void Quit(int exitCode) {
+  TheState().quitCalled = true;
+  TheState().exitCode = exitCode;
+}
+
+void DestroyWindow(WindowHandle window) {
+  State& s = TheState();
+  if (window == kMainWindow) {
+    s.windowExists = false;
+    s.windowVisible = false;
+    s.fieldExists = false;
+  } else if (window == kTextField) {
+    s.fieldExists = false;
+  }
+}
+
+bool SetClientSizeKeepingCentre(WindowHandle window, std::int32_t width, std::int32_t height) {
+  State& s = TheState();
+  if (window != kMainWindow || !s.windowExists) return false;
+  if (s.failNextResize) {
+    s.failNextResize = false;
+    return false;
+  }
+  std::int32_t centreX = (s.frame.left + s.frame.right) / 2;
+  std::int32_t centreY = (s.frame.top + s.frame.bottom) / 2;
+  s.client = TextSize{width, height};
+  s.frame = Rect{centreX - width / 2, centreY - height / 2, centreX - width / 2 + width,
+                 centreY - height / 2 + height};
+  return true;
+}
+
+void CentreOnDesktopAndShow(WindowHandle window) {
+  State& s = TheState();
+  if (window != kMainWindow || !s.windowExists) return;
+  std::int32_t left = (kDesktopWidth - s.client.cx) / 2;
+  std::int32_t top = (kDesktopHeight - s.client.cy) / 2;
+  s.frame = Rect{left, top, left + s.client.cx, top + s.client.cy};
+  s.windowVisible = true;
+}
+
+TextSize ClientSize(WindowHandle window) {
+  return window == kMainWindow ? TheState().client : TextSize{};
+}
+
+void Invalidate(WindowHandle window, const Rect& rect) {
+  if (window == kMainWindow) TheState().invalidations.push_back({rect, false});
+}
+
+void InvalidateAll(WindowHandle window) {
+  State& s = TheState();
+  if (window == kMainWindow)
+    s.invalidations.push_back({Rect{0, 0, s.client.cx, s.client.cy}, true});
+}
+
+void SetMenuItemEnabled(WindowHandle window, std::uint32_t commandId, bool enabled) {
+  State& s = TheState();
+  if (window == kMainWindow && s.menu.count(commandId)) s.menu[commandId] = enabled;
+}
+
+bool IsMenuItemEnabled(WindowHandle window, std::uint32_t commandId) {
+  State& s = TheState();
+  auto item = s.menu.find(commandId);
+  return window == kMainWindow && item != s.menu.end() && item->second;
+}
+
+MessageAnswer ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
+                             MessageIcon icon, MessageButtons buttons) {
+  State& s = TheState();
+  bool expected = !s.answers.empty();
+  MessageAnswer answer = buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
+  if (expected) {
+    answer = s.answers.front();
+    s.answers.pop_front();
+  }
+  s.shownBoxes.push_back(
+      {owner, ShiftJisToUtf8(text), ShiftJisToUtf8(caption), icon, buttons, expected});
+  return answer;
+}
+
+WindowHandle CreateTextField(WindowHandle parent, const Rect& rect, std::string_view text) {
+  State& s = TheState();
+  if (parent != kMainWindow || !s.windowExists) return nullptr;
+  s.fieldExists = true;
+  s.fieldRect = rect;
+  s.fieldInitialText = ShiftJisToUtf8(text);
+  s.fieldText = s.fieldInitialText;
+  return kTextField;
+}
+
+std::string TextFieldText(WindowHandle field) {
+  State& s = TheState();
+  return field == kTextField && s.fieldExists ? s.fieldText : std::string();
+}
+
+std::uint32_t MillisecondClock() { return static_cast<std::uint32_t>(TheState().now); }
+std::int64_t CalendarSeconds() { return TheState().calendarSeconds; }
+std::uint32_t TimerMinimumPeriod() { return TheState().minimumPeriod; }
+
+std::uint32_t StartRepeatingTimer(std::uint32_t intervalMs, TickReceiver& receiver) {
+  State& s = TheState();
+  if (intervalMs == 0) return 0;
+  std::uint32_t id = s.nextTimerId++;
+  s.timers.push_back(Timer{id, intervalMs, s.now, 0, &receiver});
+  return id;
+}
+
+void StopRepeatingTimer(std::uint32_t timerId) {
+  auto& timers = TheState().timers;
+  std::erase_if(timers, [timerId](const Timer& t) { return t.id == timerId; });
+}
+
+}  // namespace platform
+
+namespace headless {
+
+void Reset(std::uint32_t startMillisecond) {
+  TheState() = State{};
+  TheState().now = startMillisecond;
+}
+
+void Advance(std::uint32_t milliseconds) {
+  State& s = TheState();
+  std::uint64_t until = s.now + milliseconds;
+  while (s.now < until && !s.quitCalled) RunOneTurn();
+  // Events posted last are delivered even when no time is left.
+  while (!s.events.empty() && !s.quitCalled) RunOneTurn();
+}
+
+int RunUntilQuit(std::uint32_t limitMilliseconds) {
+  State& s = TheState();
+  std::uint64_t until = s.now + limitMilliseconds;
+  while (!s.quitCalled && s.now < until) RunOneTurn();
+  return s.exitCode;
+}
+
+std::uint32_t Now() { return static_cast<std::uint32_t>(TheState().now); }
+
+void SetTimerMinimumPeriod(std::uint32_t period) { TheState().minimumPeriod = period; }
+void SetCalendarSeconds(std::int64_t seconds) { TheState().calendarSeconds = seconds; }
+void FailNextClientSizeChange() { TheState().failNextResize = true; }
+
+void PostMouseMove(std::int32_t x, std::int32_t y) {
+  Post([x, y] {
+    if (auto* sink = TheState().sink) sink->OnMouseMove(x, y);
+  });
+}
+void PostLeftButtonDown(std::int32_t x, std::int32_t y) {
+  Post([x, y] {
+    if (auto* sink = TheState().sink) sink->OnLeftButtonDown(x, y);
+  });
+}
+void PostLeftButtonUp(std::int32_t x, std::int32_t y) {
+  Post([x, y] {
+    if (auto* sink = TheState().sink) sink->OnLeftButtonUp(x, y);
+  });
+}
+void PostClick(std::int32_t x, std::int32_t y) {
+  PostMouseMove(x, y);
+  PostLeftButtonDown(x, y);
+  PostLeftButtonUp(x, y);
+}
+void PostRightButtonUp(std::int32_t x, std::int32_t y) {
+  Post([x, y] {
+    if (auto* sink = TheState().sink) sink->OnRightButtonUp(x, y);
+  });
+}
+void PostKey(std::uint32_t keyCode) {
+  Post([keyCode] {
+    if (auto* sink = TheState().sink) sink->OnKey(keyCode);
+  });
+}
+void PostMenuCommand(std::uint32_t commandId) {
+  Post([commandId] {
+    State& s = TheState();
+    if (s.sink && s.windowExists && s.menu.count(commandId) && s.menu[commandId])
+      s.sink->OnMenuCommand(commandId);
+  });
+}
+void PostCloseRequest() {
+  Post([] {
+    if (auto* sink = TheState().sink) sink->OnCloseRequested();
+  });
+}
+
+void AnswerNextMessageBox(platform::MessageAnswer answer) { TheState().answers.push_back(answer); }
+const std::vector<ShownMessageBox>& ShownMessageBoxes() { return TheState().shownBoxes; }
+std::size_t UnansweredScriptedBoxes() { return TheState().answers.size(); }
+
+bool WindowExists() { return TheState().windowExists; }
+bool WindowVisible() { return TheState().windowVisible; }
+std::string WindowTitle() { return TheState().title; }
+TextSize ClientSizeNow() { return TheState().client; }
+Rect WindowFrame() { return TheState().frame; }
+bool QuitCalled() { return TheState().quitCalled; }
+int ExitCode() { return TheState().exitCode; }
+
+const std::vector<Invalidation>& Invalidations() { return TheState().invalidations; }
+void ClearInvalidations() { TheState().invalidations.clear(); }
+
+bool TextFieldExists() { return TheState().fieldExists; }
+Rect TextFieldRect() { return TheState().fieldRect; }
+std::string TextFieldInitialText() { return TheState().fieldInitialText; }
+void SetTextFieldText(const std::string& utf8) { TheState().fieldText = utf8; }
+
+std::vector<TimerRecord> RunningTimers() {
+  std::vector<TimerRecord> records;
+  for (const Timer& t : TheState().timers) records.push_back({t.id, t.interval});
+  return records;
+}
+
+}  // namespace headless

@@ -1,0 +1,14 @@
+#include "support/game_harness.h"
+
+GameHarness::GameHarness(Artwork artwork) {
+  headless::Reset();
+  if (artwork == Artwork::Present) directory.CopyArtwork();
+  game = std::make_unique<Game>();
+  application = std::make_unique<Application>(*game);
+}
+
+GameHarness::~GameHarness() {
+  application.reset();
+  game.reset();
+  headless::Reset();
+}

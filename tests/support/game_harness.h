@@ -1,0 +1,32 @@
+// A whole program on the headless backend: a fresh working directory (with or without the
+// artwork), a Game and its Application, started up as the real entry would start them.
+// Tests then post events and advance the virtual clock through platform/headless.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "app/application.h"
+#include "app/game.h"
+#include "platform/headless/headless.h"
+#include "support/temp_directory.h"
+
+class GameHarness {
+ public:
+  enum class Artwork { Present, Absent };
+  explicit GameHarness(Artwork artwork = Artwork::Present);
+  ~GameHarness();
+
+  // Runs start-up; the exit code when start-up ended the program.
+  std::optional<int> StartUp() { return application->StartUp(); }
+
+  Game& TheGame() { return *game; }
+  Surface& FrameBuffer() { return application->FrameSurface(); }
+  Application& App() { return *application; }
+  const TempDirectory& Directory() const { return directory; }
+
+ private:
+  TempDirectory directory;
+  std::unique_ptr<Game> game;
+  std::unique_ptr<Application> application;
+};
