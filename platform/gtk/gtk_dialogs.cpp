@@ -13,10 +13,17 @@ MessageAnswer ShowMessageBox(WindowHandle owner, std::string_view text, std::str
   GtkMessageType type = icon == MessageIcon::Warning    ? GTK_MESSAGE_WARNING
                         : icon == MessageIcon::Question ? GTK_MESSAGE_QUESTION
                                                         : GTK_MESSAGE_INFO;
-  GtkButtonsType choice = buttons == MessageButtons::YesNo ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK;
-  GtkWidget* dialog =
-      gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                             type, choice, "%s", ShiftJisToUtf8(text).c_str());
+  GtkWidget* dialog = gtk_message_dialog_new(
+      parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), type,
+      GTK_BUTTONS_NONE, "%s", ShiftJisToUtf8(text).c_str());
+  // The game speaks Japanese whatever the desktop's language: its buttons do too.
+  if (buttons == MessageButtons::YesNo) {
+    gtk_dialog_add_buttons(GTK_DIALOG(dialog), "はい(_Y)", GTK_RESPONSE_YES, "いいえ(_N)",
+                           GTK_RESPONSE_NO, nullptr);
+  } else {
+    gtk_dialog_add_button(GTK_DIALOG(dialog), "OK", GTK_RESPONSE_OK);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  }
   gtk_window_set_title(GTK_WINDOW(dialog), ShiftJisToUtf8(caption).c_str());
   if (!parent) gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
 
