@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "app/scene_id.h"
+#include "effects/message_banner.h"
+#include "effects/screen_transition.h"
 #include "gfx/geometry.h"
 #include "gfx/surface.h"
 #include "platform/platform.h"
@@ -46,6 +48,8 @@ class Game {
   Surface art2;
   Surface art3;
   Surface art4;
+  ScreenTransition transition;  // every scene change runs through it
+  MessageBanner banner;  // the game scene's message line
   platform::WindowHandle mainWindow = nullptr;
   std::unique_ptr<std::uint8_t[]> rankingBuffer;  // work buffer of the record file
   std::int8_t clickedButtonId = 0;

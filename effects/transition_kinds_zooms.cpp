@@ -1,0 +1,47 @@
+// Zooms: the whole source stretched into a centred rectangle that grows (or shrinks) by a
+// sixteenth of the picture per step. Only the rectangle a step changed goes to the window.
+#include "effects/transition_kinds.h"
+#include "gfx/surface.h"
+
+namespace {
+
+constexpr std::int32_t kSteps = 16;
+constexpr Colour kBlack = 0;
+
+// The rectangle of sixteenths/16 of the picture, centred in it.
+Rect CentredSixteenths(std::int32_t w, std::int32_t h, std::int32_t sixteenths) {
+  const std::int32_t width = sixteenths * w / kSteps;
+  const std::int32_t height = sixteenths * h / kSteps;
+  const std::int32_t left = (w - width) / 2;
+  const std::int32_t top = (h - height) / 2;
+  return Rect{left, top, left + width, top + height};
+}
+
+}  // namespace
+
+StepResult ZoomStep(TransitionState& state, bool blackout) {
+  Surface& destination = *state.destination;
+  const std::int32_t w = destination.Width();
+  const std::int32_t h = destination.Height();
+  state.step += 1;
+  const std::int32_t n = state.step;
+
+  Rect changed{};
+  if (!blackout) {
+    changed = CentredSixteenths(w, h, n);
+    if (!changed.IsEmpty()) destination.StretchFrom(*state.source, changed);
+  } else {
+    // The previous step's picture lies inside this rectangle; blacken it, then draw the
+    // source one sixteenth smaller.
+    changed = CentredSixteenths(w, h, kSteps + 1 - n);
+    destination.FillBox(changed.top, changed.left, changed.right, changed.bottom, kBlack);
+    const Rect shrunk = CentredSixteenths(w, h, kSteps - n);
+    if (!shrunk.IsEmpty()) destination.StretchFrom(*state.source, shrunk);
+  }
+  StepResult result{n >= kSteps, StepResult::Repaint::Nothing, {}};
+  if (!changed.IsEmpty()) {
+    result.repaint = StepResult::Repaint::Area;
+    result.area = changed;
+  }
+  return result;
+}
