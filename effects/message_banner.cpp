@@ -48,6 +48,7 @@ void MessageBanner::Reset() {
   Stop();
   cursorX = 0;
   cursorY = 0;
+  lineStart = 0;
   index = 0;
   length = 0;
   text.reset();
@@ -56,6 +57,37 @@ void MessageBanner::Reset() {
 TextSize MessageBanner::MeasureLine(std::int32_t from) const {
   std::string_view rest(text.get() + from, static_cast<std::size_t>(length - from));
   return target->MeasureText(rest.substr(0, rest.find('\n')));
+}
+
+namespace {
+
+// Bytes of the character at `at`: 2 for a lead byte followed by its trail, else 1. A lead
+// byte whose trail is missing is taken alone.
+std::int32_t CharacterBytes(const char* at, std::int32_t remaining) {
+  return IsShiftJisLeadByte(static_cast<std::uint8_t>(at[0])) && remaining >= 2 ? 2 : 1;
+}
+
+}  // namespace
+
+std::int32_t MessageBanner::MeasureWrappedRun(std::int32_t from) const {
+  std::int32_t x = 0;
+  std::int32_t width = 0;
+  for (std::int32_t i = from; i < length && text[i] != '\n';) {
+    const std::int32_t bytes = CharacterBytes(&text[i], length - i);
+    const std::int32_t w = target->MeasureText(std::string_view(&text[i], bytes)).cx;
+    // The first character always counts: a line holds at least one.
+    if (i != from && x + 2 * w + style.spacing > box.Width()) break;
+    width = x + w;
+    x += w + style.spacing;
+    i += bytes;
+  }
+  return width;
+}
+
+std::int32_t MessageBanner::CentredLineStart(std::int32_t from) const {
+  const std::int32_t lineWidth = CentresWrappedLines() ? MeasureWrappedRun(from)
+                                                       : MeasureLine(from).cx;
+  return lineWidth > box.Width() ? 0 : (box.Width() - lineWidth) / 2;
 }
 
 bool MessageBanner::Show(std::uint32_t newPeriod, std::string_view message,
@@ -75,10 +107,8 @@ bool MessageBanner::Show(std::uint32_t newPeriod, std::string_view message,
   length = static_cast<std::int32_t>(message.size());
   target->UseFont(font.get());
 
-  if (style.centered) {
-    const std::int32_t lineWidth = MeasureLine(0).cx;
-    cursorX = lineWidth > box.Width() ? 0 : (box.Width() - lineWidth) / 2;
-  }
+  if (style.centered) cursorX = CentredLineStart(0);
+  lineStart = cursorX;
   if (background != nullptr) {
     target->Blit(*background, box.left, box.top, box.Width(), box.Height(), box.left, box.top);
   }
@@ -116,32 +146,35 @@ void MessageBanner::DrawNextCharacter(bool ticking) {
   // The terminating NUL is a character of its own: its step draws the empty string.
   // A lead byte whose trail byte is missing is taken alone, never paired with the NUL.
   const char* at = text.get() + index;
-  std::int32_t bytes = 0;
-  if (index < length) {
-    bytes = IsShiftJisLeadByte(static_cast<std::uint8_t>(at[0])) && index + 1 < length ? 2 : 1;
-  }
+  const std::int32_t bytes = index < length ? CharacterBytes(at, length - index) : 0;
   const std::string_view character(at, static_cast<std::size_t>(bytes));
   target->UseFont(font.get());
   const TextSize extent = target->MeasureText(character);
 
   const bool isNewline = bytes == 1 && at[0] == '\n';
-  const bool fits = cursorX + 2 * extent.cx + style.spacing <= box.Width();
+  // Centred wrapping lines are measured from their own start, so a line breaks after
+  // exactly the characters it was centred on.
+  const std::int32_t lineX = CentresWrappedLines() ? cursorX - lineStart : cursorX;
+  const bool fits = lineX + 2 * extent.cx + style.spacing <= box.Width();
   if (isNewline || (!fits && style.wrap)) {
-    if (style.centered) {
-      if (isNewline) index += 1;
-      // The new line is centred on its own width: for a "\n" the whole next line, for an
-      // automatic break the rest of the current one, which starts at the left edge when it
-      // still does not fit (and breaks again where needed).
+    if (style.centered && isNewline) {
+      index += 1;
       const TextSize line = MeasureLine(index);
       cursorY += line.cy;
-      if (isNewline) {
-        cursorX = (box.Width() - line.cx) / 2;
-        giveFontBack();
-        return;
-      }
-      cursorX = line.cx > box.Width() ? 0 : (box.Width() - line.cx) / 2;
+      // Centred on the next line's own width, even when that is wider than the box.
+      cursorX = CentresWrappedLines() ? CentredLineStart(index) : (box.Width() - line.cx) / 2;
+      lineStart = cursorX;
+      giveFontBack();
+      return;
+    }
+    if (style.centered) {
+      // An automatic break: the character opens the next line, centred on what fits there.
+      cursorY += extent.cy;
+      cursorX = CentredLineStart(index);
+      lineStart = cursorX;
     } else {
       cursorX = 0;
+      lineStart = 0;
       cursorY += extent.cy;
       if (isNewline) {
         index += 1;

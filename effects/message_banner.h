@@ -47,6 +47,10 @@ class MessageBanner : public PeriodicTimer {
   // every `period` ms, or all at once for period 0. If no timer can be started, the whole
   // message is drawn at once. False when the banner has no font or no target, or the text
   // cannot be copied.
+  //
+  // A character goes to a new line when its cell and one more would not fit in the box.
+  // Centred text that also wraps is laid out line by line: each line is centred on the
+  // characters that will fit on it, and breaks after exactly those.
   bool Show(std::uint32_t period, std::string_view text, const BannerStyle& style);
   void Stop();
   // Stops and forgets the message.
@@ -65,6 +69,11 @@ class MessageBanner : public PeriodicTimer {
   void DrawNextCharacter(bool ticking);
   // Extent of the text from byte `from` to the next "\n" or the end.
   TextSize MeasureLine(std::int32_t from) const;
+  // Width of the characters from byte `from` that the break rule lets onto one line.
+  std::int32_t MeasureWrappedRun(std::int32_t from) const;
+  // Where a new line starting at byte `from` begins, relative to the box.
+  std::int32_t CentredLineStart(std::int32_t from) const;
+  bool CentresWrappedLines() const { return style.centered && style.wrap; }
   void ReleaseFont();
 
   platform::WindowHandle window = nullptr;
@@ -85,4 +94,5 @@ class MessageBanner : public PeriodicTimer {
   std::int32_t index = 0;
   std::int32_t cursorX = 0;
   std::int32_t cursorY = 0;
+  std::int32_t lineStart = 0;  // cursorX where the current line began
 };

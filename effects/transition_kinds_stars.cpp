@@ -4,6 +4,9 @@
 //
 // Each step draws one star per cell for every row of cells the picture has, however tall
 // it is (the stars are kept in a growing list, not a fixed table of 15 rows).
+//
+// The stars never quite reach the top-right corner (a few pixels stay uncovered), so the
+// last step lays the whole picture down, as the interlace does.
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -60,5 +63,13 @@ StepResult StarGridStep(TransitionState& state, bool blackout) {
     }
   }
   state.step += 1;
-  return StepResult{state.step >= kSteps, StepResult::Repaint::Whole, {}};
+  const bool complete = state.step >= kSteps;
+  if (complete) {
+    if (blackout) {
+      destination.FillBox(0, 0, w, h, kBlack);
+    } else {
+      destination.CopyFrom(*state.source);
+    }
+  }
+  return StepResult{complete, StepResult::Repaint::Whole, {}};
 }
