@@ -279,4 +279,18 @@ TEST_F(MessageBannerTest, WithoutWrapALongLineRunsPastTheBox) {
   EXPECT_EQ(cells.back().top, kBox.top);
 }
 
+TEST_F(MessageBannerTest, ReplacingTheFontNeverLeavesTheTargetWithAFreedOne) {
+  // The target has no font of its own, so the banner's stays current after a message
+  // (there is nothing to give back); a later SetFont must not free it under the target.
+  ASSERT_EQ(target.CurrentFont(), nullptr);
+  ASSERT_TRUE(banner->Show(0, ShiftJis("あ"), GameStyle()));
+  const Font* first = banner->CurrentBannerFont();
+  ASSERT_EQ(target.CurrentFont(), first);
+  const TextSize before = target.MeasureText("ab");
+  ASSERT_TRUE(banner->SetFont(ShiftJis("ＭＳ ゴシック"), 24, kGlyphGray4));
+  EXPECT_EQ(target.CurrentFont(), first);
+  EXPECT_EQ(target.MeasureText("ab"), before);  // a sanitizer build sees any use after free
+  EXPECT_EQ(target.CurrentFont()->PixelHeight(), 24);
+}
+
 }  // namespace
