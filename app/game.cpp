@@ -7,6 +7,7 @@ Game::Game() { InitGame(); }
 Game::~Game() { rankingBuffer.reset(); }
 
 void Game::InitGame() {
+  buttons.Resize(640, 480);
   transitionSkippable = true;
   acceptTableClicks = false;
 }

@@ -11,9 +11,13 @@
 #include "app/scene_id.h"
 #include "effects/message_banner.h"
 #include "effects/screen_transition.h"
+#include "frontend/button_set.h"
+#include "frontend/logo_animation.h"
 #include "gfx/geometry.h"
 #include "gfx/surface.h"
 #include "platform/platform.h"
+#include "timing/seconds_counter.h"
+#include "timing/stopwatch.h"
 
 // Width and height of the table picture whose every pixel the card map covers, inclusive.
 inline constexpr int kCardMapWidth = 801;
@@ -48,7 +52,11 @@ class Game {
   Surface art2;
   Surface art3;
   Surface art4;
+  LogoAnimation logoAnimations[10];  // the presents scene plays the first
   ScreenTransition transition;  // every scene change runs through it
+  Stopwatch stopwatch;
+  ButtonSet buttons;  // the clickable buttons of the current scene
+  SecondsCounter clock;  // the running game clock
   MessageBanner banner;  // the game scene's message line
   platform::WindowHandle mainWindow = nullptr;
   std::unique_ptr<std::uint8_t[]> rankingBuffer;  // work buffer of the record file
