@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Renders the game's artwork from the sources in this folder into res/.
+#
+#   art/render.sh            render everything into res/
+#   art/render.sh --review   also compose review pictures into art/review/
+#                            (title screen, card table, presents screen)
+#
+# Needs rsvg-convert, cjpeg, ImageMagick's convert, python3 and the fonts the
+# sources name (IPAGothic, M PLUS 1, RocknRoll One).
+set -euo pipefail
+
+art="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+res="$art/../res"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$res"
+
+for tool in rsvg-convert cjpeg convert python3; do
+  command -v "$tool" >/dev/null || { echo "render.sh: $tool is missing" >&2; exit 1; }
+done
+
+# PNG as the game's loader wants it: 8-bit RGB, no alpha, no palette
+# transparency, no time stamps (so a re-render changes nothing).
+png() { convert "$1" -background white -alpha remove -alpha off -strip \
+          -define png:exclude-chunks=date,time PNG24:"$2"; }
+
+# JPEG at full quality without chroma subsampling: masks stay black and white
+# up to their edges and the art keeps its colour edges.
+jpeg() { convert "$1" -alpha off -strip ppm:- | cjpeg -quality 100 -sample 1x1 -optimize >"$2"; }
+
+# Art beside its mask: the art flattened over `bleed` (the colour that edge
+# pixels fade into), the mask black where the picture is opaque and white
+# where the background shows, grey in between.
+with_mask() { # rgba.png bleed out.ppm
+  convert \( "$1" -background "$2" -alpha remove -alpha off \) \
+          \( "$1" -alpha extract -negate \) +append -strip "$3"
+}
+
+svg() { rsvg-convert "$1" -o "$2"; }
+
+svg "$art/card_parts.svg" "$tmp/card_parts.png"
+png "$tmp/card_parts.png" "$res/card_parts.grk"
+
+svg "$art/torvane_frame.svg" "$tmp/frame.png"
+png "$tmp/frame.png" "$res/torvane_frame.grk"
+
+python3 "$art/presents_logo.py" >"$tmp/presents_logo.svg"
+svg "$tmp/presents_logo.svg" "$tmp/presents_logo.png"
+png "$tmp/presents_logo.png" "$res/presents_logo.grk"
+
+svg "$art/presents_name.svg" "$tmp/presents_name.png"
+png "$tmp/presents_name.png" "$res/presents_name.grk"
+
+svg "$art/title_logo.svg" "$tmp/title_logo.png"
+with_mask "$tmp/title_logo.png" '#2a1205' "$tmp/title_logo.ppm"
+png "$tmp/title_logo.ppm" "$res/title_logo.grk"
+
+svg "$art/title_back.svg" "$tmp/title_back.png"
+convert "$tmp/title_back.png" -alpha off -strip ppm:- | cjpeg -quality 92 -sample 1x1 -optimize >"$res/title_back.grk"
+
+# The three title buttons: file, label, suit.
+while read -r name label suit; do
+  sed "s/@LABEL@/$label/g; s/@SUIT@/$suit/g" "$art/button.svg.in" >"$tmp/$name.svg"
+  svg "$tmp/$name.svg" "$tmp/$name.png"
+  with_mask "$tmp/$name.png" '#5e0b17' "$tmp/$name.ppm"
+  jpeg "$tmp/$name.ppm" "$res/$name.grk"
+done <<'LIST'
+title_lumeri スタート spade
+title_ranking ランキング heart
+title_end おわり club
+LIST
+
+# Application icon, for the window and the desktop entry.
+rsvg-convert -w 128 -h 128 "$art/icon.svg" -o "$res/tobimeku.png"
+rsvg-convert -w 32 -h 32 "$art/icon.svg" -o "$res/tobimeku-32.png"
+rsvg-convert -w 16 -h 16 "$art/icon.svg" -o "$res/tobimeku-16.png"
+
+if [[ "${1:-}" == "--review" ]]; then
+  python3 "$art/review.py" "$res" "$art/review"
+fi
