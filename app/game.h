@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/scene_id.h"
+#include "cards/card_atlas.h"
 #include "effects/message_banner.h"
 #include "effects/screen_transition.h"
 #include "frontend/button_set.h"
@@ -59,6 +60,7 @@ class Game {
   SecondsCounter clock;  // the running game clock
   MessageBanner banner;  // the game scene's message line
   platform::WindowHandle mainWindow = nullptr;
+  CardAtlas cardAtlas;  // every card face, composed at the start of each game
   std::unique_ptr<std::uint8_t[]> rankingBuffer;  // work buffer of the record file
   std::int8_t clickedButtonId = 0;
   bool transitionSkippable = false;
