@@ -44,13 +44,14 @@ StepResult StarGridStep(TransitionState& state, bool blackout) {
 
   PolygonRegion region;
   // A picture narrower than 20 pixels has no cells and shows no stars.
+  // Row by row of cells, so that the region takes its edges in nearly top-down order.
   if (cell > 0) {
-    for (std::int32_t j = 0; j < kColumnsPerStep; ++j) {
-      const std::int32_t x0 = (state.step - (kColumnsPerStep - 1) + j) * cell;
-      if (x0 < 0 || x0 >= w) continue;
-      const std::int32_t size = half * (kColumnsPerStep - j);
-      const auto radius = static_cast<std::int32_t>(size * kRadiusPerSize);
-      for (std::int32_t y = 0; y < h; y += cell) {
+    for (std::int32_t y = 0; y < h; y += cell) {
+      for (std::int32_t j = 0; j < kColumnsPerStep; ++j) {
+        const std::int32_t x0 = (state.step - (kColumnsPerStep - 1) + j) * cell;
+        if (x0 < 0 || x0 >= w) continue;
+        const std::int32_t size = half * (kColumnsPerStep - j);
+        const auto radius = static_cast<std::int32_t>(size * kRadiusPerSize);
         region.AddPolygon(StarPoints(x0 + half, y + half, radius));
       }
     }

@@ -181,7 +181,11 @@ TEST_F(MessageBannerTest, PeriodZeroDrawsTheWholeMessageAtOnce) {
   ASSERT_EQ(headless::Invalidations().size(), 2u);
   EXPECT_EQ(headless::Invalidations()[1].rect, kBox);
   EXPECT_TRUE(SamePicture(target, typed));
-  EXPECT_NE(PixelAt(target, kBox.left + kBox.Width() / 2, kBox.top + 12), kWhite);
+  int inked = 0;
+  for (std::int32_t y = kBox.top; y < kBox.bottom; ++y) {
+    for (std::int32_t x = kBox.left; x < kBox.right; ++x) inked += PixelAt(target, x, y) != kWhite;
+  }
+  EXPECT_GT(inked, 100);
 }
 
 TEST_F(MessageBannerTest, ANewMessageReplacesOneBeingTyped) {
