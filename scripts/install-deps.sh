@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb xdotool x11-utils imagemagick
   # re-rendering the artwork
-  librsvg2-bin libjpeg-turbo-progs
+  librsvg2-bin libjpeg-turbo-progs python3 fonts-mplus fonts-rocknroll
 )
 
 missing=()
