@@ -3,7 +3,27 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "gfx/shift_jis.h"
 #include "platform/platform.h"
+
+namespace {
+
+// Kept glyphs before the store starts afresh; far more than the game's texts use.
+constexpr std::size_t kMaxKeptGlyphs = 4096;
+
+FT_Matrix MatrixOf(const GlyphTransform& transform) {
+  // The transform maps (x, y) to (eM11 x + eM21 y, eM12 x + eM22 y), y pointing up.
+  return FT_Matrix{transform.eM11.Raw(), transform.eM21.Raw(), transform.eM12.Raw(),
+                   transform.eM22.Raw()};
+}
+
+// FreeType's 256 grey levels (0 ... 255) to levels 0 ... L, rounded to the nearest:
+// v = (grey × L + 127) / 255, so only full coverage gives L and only none gives 0.
+std::uint8_t QuantisedLevel(std::uint8_t grey, std::int32_t levels) {
+  return std::uint8_t((grey * levels + 127) / 255);
+}
+
+}  // namespace
 
 std::unique_ptr<Font> Font::Create(std::string_view faceName, std::int32_t pixelHeight) {
   if (pixelHeight <= 0) return nullptr;
@@ -22,9 +42,99 @@ std::unique_ptr<Font> Font::Create(std::string_view faceName, std::int32_t pixel
 }
 
 Font::Font(std::string faceName, std::int32_t pixelHeight, void* library, void* face)
-    : faceName(std::move(faceName)), pixelHeight(pixelHeight), library(library), face(face) {}
+    : faceName(std::move(faceName)), pixelHeight(pixelHeight), library(library), face(face) {
+  const FT_Size_Metrics& metrics = static_cast<FT_Face>(face)->size->metrics;
+  ascent = std::int32_t((metrics.ascender + 63) >> 6);
+  descent = std::int32_t((-metrics.descender + 63) >> 6);
+}
 
 Font::~Font() {
   FT_Done_Face(static_cast<FT_Face>(face));
   FT_Done_FreeType(static_cast<FT_Library>(library));
+}
+
+std::size_t Font::GlyphKeyHash::operator()(const GlyphKey& key) const {
+  std::size_t hash = key.code * 131u + std::size_t(key.levels);
+  for (const FixedPoint& value :
+       {key.transform.eM11, key.transform.eM12, key.transform.eM21, key.transform.eM22}) {
+    hash = hash * 1000003u ^ std::size_t(std::uint32_t(value.Raw()));
+  }
+  return hash;
+}
+
+std::optional<std::uint32_t> Font::GlyphIndex(std::uint16_t code) const {
+  auto known = glyphIndices.find(code);
+  if (known != glyphIndices.end()) return known->second;
+  std::optional<std::uint32_t> index;
+  if (std::optional<char32_t> unicode = ShiftJisCharToUnicode(code)) {
+    index = FT_Get_Char_Index(static_cast<FT_Face>(face), FT_ULong(*unicode));
+  }
+  glyphIndices.emplace(code, index);
+  return index;
+}
+
+std::optional<std::int32_t> Font::Advance(std::uint16_t code) const {
+  auto known = advances.find(code);
+  if (known != advances.end()) return known->second;
+  std::optional<std::int32_t> advance;
+  if (std::optional<std::uint32_t> index = GlyphIndex(code)) {
+    auto* ftFace = static_cast<FT_Face>(face);
+    FT_Set_Transform(ftFace, nullptr, nullptr);
+    if (FT_Load_Glyph(ftFace, *index, FT_LOAD_DEFAULT) == 0) {
+      advance = std::int32_t((ftFace->glyph->advance.x + 32) >> 6);
+    }
+  }
+  advances.emplace(code, advance);
+  return advance;
+}
+
+const GlyphBitmap* Font::Glyph(std::uint16_t code, std::int32_t levels,
+                               const GlyphTransform& transform) const {
+  const GlyphKey key{code, levels, transform};
+  auto known = glyphs.find(key);
+  if (known != glyphs.end()) return known->second ? &*known->second : nullptr;
+  if (glyphs.size() >= kMaxKeptGlyphs) glyphs.clear();
+
+  std::optional<GlyphBitmap> glyph;
+  std::optional<std::uint32_t> index = GlyphIndex(code);
+  auto* ftFace = static_cast<FT_Face>(face);
+  FT_Matrix matrix = MatrixOf(transform);
+  FT_Set_Transform(ftFace, &matrix, nullptr);
+  const bool monochrome = levels == 1;
+  // Grey glyphs come from the outlines, as a glyph outline request does; plain text may
+  // use a face's own bitmaps.
+  const FT_Int32 loadFlags = monochrome ? FT_LOAD_DEFAULT : FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP;
+  if (index && levels > 0 && FT_Load_Glyph(ftFace, *index, loadFlags) == 0 &&
+      FT_Render_Glyph(ftFace->glyph, monochrome ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) ==
+          0) {
+    const FT_GlyphSlot slot = ftFace->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    GlyphBitmap made;
+    made.width = std::int32_t(bitmap.width);
+    made.height = std::int32_t(bitmap.rows);
+    made.originX = slot->bitmap_left;
+    made.originY = slot->bitmap_top;
+    made.advance = std::int32_t((slot->advance.x + 32) >> 6);
+    made.levels = levels;
+    made.coverage.resize(std::size_t(made.width) * made.height);
+    // A negative pitch means the rows are stored bottom-up; the top row is then last.
+    const unsigned char* top =
+        bitmap.pitch >= 0 ? bitmap.buffer
+                          : bitmap.buffer - std::ptrdiff_t(bitmap.pitch) * (made.height - 1);
+    for (std::int32_t r = 0; r < made.height; ++r) {
+      const unsigned char* row = top + std::ptrdiff_t(bitmap.pitch) * r;
+      std::uint8_t* out = &made.coverage[std::size_t(r) * made.width];
+      for (std::int32_t k = 0; k < made.width; ++k) {
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+          out[k] = ((row[k >> 3] >> (7 - (k & 7))) & 1) ? std::uint8_t(levels) : 0;
+        } else {
+          out[k] = monochrome ? std::uint8_t(row[k] >= 128) : QuantisedLevel(row[k], levels);
+        }
+      }
+    }
+    glyph = std::move(made);
+  }
+  FT_Set_Transform(ftFace, nullptr, nullptr);
+  auto [stored, inserted] = glyphs.emplace(key, std::move(glyph));
+  return stored->second ? &*stored->second : nullptr;
 }

@@ -1,12 +1,29 @@
 // A font: one face at one character height (em size in pixels), rendered by FreeType.
 // Made by Font::Create for the window's default font and by Surface::MakeFont for the
-// fonts a Surface owns.
+// fonts a Surface owns. It renders and keeps the glyphs the text operations draw.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "gfx/glyph_transform.h"
+
+// One rendered glyph: a coverage level per pixel (0 = empty ... levels = fully covered),
+// rows top to bottom without padding, placed relative to the pen on the baseline.
+struct GlyphBitmap {
+  std::int32_t width = 0;    // black box width
+  std::int32_t height = 0;   // black box height
+  std::int32_t originX = 0;  // left edge of the black box right of the pen
+  std::int32_t originY = 0;  // top edge of the black box above the baseline
+  std::int32_t advance = 0;  // how far the pen moves (negative when turned leftwards)
+  std::int32_t levels = 0;
+  std::vector<std::uint8_t> coverage;
+};
 
 class Font {
  public:
@@ -19,15 +36,47 @@ class Font {
 
   const std::string& FaceName() const { return faceName; }
   std::int32_t PixelHeight() const { return pixelHeight; }
+  // Pixels from the top of a character cell to the baseline, and below the baseline.
+  std::int32_t Ascent() const { return ascent; }
+  std::int32_t Descent() const { return descent; }
 
-  // The FreeType face (FT_Face), for the text routines of gfx/.
+  // How far the pen moves over a character (a Shift-JIS code: a byte, or lead × 256 +
+  // trail) of untransformed text; nullopt when the character has no glyph to give.
+  std::optional<std::int32_t> Advance(std::uint16_t code) const;
+  // The glyph of a character with its coverage quantised to levels (1 gives a
+  // black-and-white glyph, as plain text is drawn), turned by transform. Null when the
+  // character has no glyph to give. The glyph stays valid until the next Glyph call.
+  const GlyphBitmap* Glyph(std::uint16_t code, std::int32_t levels,
+                           const GlyphTransform& transform) const;
+
+  // The FreeType face (FT_Face).
   void* Face() const { return face; }
 
  private:
   Font(std::string faceName, std::int32_t pixelHeight, void* library, void* face);
 
+  // The face's glyph index of a character; 0 is the face's missing-character glyph.
+  std::optional<std::uint32_t> GlyphIndex(std::uint16_t code) const;
+
+  struct GlyphKey {
+    std::uint16_t code;
+    std::int32_t levels;
+    GlyphTransform transform;
+    friend bool operator==(const GlyphKey&, const GlyphKey&) = default;
+  };
+  struct GlyphKeyHash {
+    std::size_t operator()(const GlyphKey& key) const;
+  };
+
   std::string faceName;
   std::int32_t pixelHeight;
+  std::int32_t ascent = 0;
+  std::int32_t descent = 0;
   void* library;  // FT_Library owned by this font
   void* face;     // FT_Face owned by this font
+  // Each character is converted to the face's glyph index once, each glyph rendered once
+  // per level count and transform; what is drawn is the same as rendering it anew.
+  mutable std::unordered_map<std::uint16_t, std::optional<std::uint32_t>> glyphIndices;
+  mutable std::unordered_map<std::uint16_t, std::optional<std::int32_t>> advances;
+  mutable std::unordered_map<GlyphKey, std::optional<GlyphBitmap>, GlyphKeyHash> glyphs;
 };

@@ -13,6 +13,23 @@ constexpr bool IsShiftJisLeadByte(std::uint8_t byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
+// One character of a Shift-JIS text: its code (the byte, or lead × 256 + trail) and how
+// many bytes it takes.
+struct ShiftJisChar {
+  std::uint16_t code;
+  std::uint8_t length;
+};
+// The character at the start of text, or nullopt where the text ends: at its end, at a
+// NUL byte, and at a lead byte that has nothing or a NUL after it. Control bytes are
+// characters like any other.
+constexpr std::optional<ShiftJisChar> NextShiftJisChar(std::string_view text) {
+  if (text.empty() || text[0] == '\0') return std::nullopt;
+  const auto lead = static_cast<std::uint8_t>(text[0]);
+  if (!IsShiftJisLeadByte(lead)) return ShiftJisChar{lead, 1};
+  if (text.size() < 2 || text[1] == '\0') return std::nullopt;
+  return ShiftJisChar{std::uint16_t(lead << 8 | static_cast<std::uint8_t>(text[1])), 2};
+}
+
 // Converts UTF-8 to Shift-JIS; nullopt when some character has no Shift-JIS form or the
 // input is not valid UTF-8.
 std::optional<std::string> TryUtf8ToShiftJis(std::string_view utf8);
