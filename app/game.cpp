@@ -1,15 +1,24 @@
 #include "app/game.h"
 
 #include "app/scenes.h"
+#include "gfx/shift_jis.h"
 
 Game::Game() { InitGame(); }
 
-Game::~Game() { rankingBuffer.reset(); }
+Game::~Game() {
+  rankingBuffer.reset();
+  if (!ranking.Save(rankingBuffer)) {
+    platform::ShowMessageBox(nullptr, ShiftJis("ランキングファイルの保存に失敗しました"),
+                             ShiftJis("トビメク"), platform::MessageIcon::Warning,
+                             platform::MessageButtons::Ok);
+  }
+}
 
 void Game::InitGame() {
   buttons.Resize(640, 480);
   transitionSkippable = true;
   acceptTableClicks = false;
+  if (!ranking.Load(rankingBuffer)) ranking.SetDefaults();
 }
 
 void DispatchScene(Game& game) {

@@ -10,10 +10,12 @@
 
 #include "app/scene_id.h"
 #include "cards/card_atlas.h"
+#include "cards/deck.h"
 #include "effects/message_banner.h"
 #include "effects/screen_transition.h"
 #include "frontend/button_set.h"
 #include "frontend/logo_animation.h"
+#include "frontend/ranking_table.h"
 #include "gfx/geometry.h"
 #include "gfx/surface.h"
 #include "platform/platform.h"
@@ -23,7 +25,6 @@
 // Width and height of the table picture whose every pixel the card map covers, inclusive.
 inline constexpr int kCardMapWidth = 801;
 inline constexpr int kCardMapHeight = 601;
-inline constexpr int kCardCount = 28;
 
 // Menu command ids of the main window.
 inline constexpr std::uint32_t kCommandAbout = 40001;
@@ -64,6 +65,7 @@ class Game {
   std::unique_ptr<std::uint8_t[]> rankingBuffer;  // work buffer of the record file
   std::int8_t clickedButtonId = 0;
   bool transitionSkippable = false;
+  RankingTable ranking;  // the top five, best first; loaded at start, saved at the end
   Rect cardRects[kCardCount + 1]{};  // entry 0 unused
   bool acceptTableClicks = false;
   std::uint8_t cardMap[kCardMapHeight][kCardMapWidth]{};  // card id under (x, y), as [y][x]

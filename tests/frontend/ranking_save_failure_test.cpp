@@ -1,0 +1,201 @@
+// Saving never loses the ranking that is on disk: a save that cannot finish reports false
+// and leaves the old file as it was, with no temporary file behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/game.h"
+#include "frontend/ranking_table.h"
+#include "platform/headless/headless.h"
+#include "ranking_test_files.h"
+#include "support/temp_directory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kOldText = "[record]old,3,2,1:none,0,0,0:none,0,0,0:none,0,0,0:none,0,0,0";
+
+RankingTable NewTable() {
+  RankingTable table;
+  table.SetDefaults();
+  table.Insert(1, 1666, 60, 100);
+  table.SetName(1, "new");
+  return table;
+}
+
+std::vector<std::string> FolderContents(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Fault injection: each hook fails the way a full disk or a dying drive would.
+int g_writes = 0;
+long WriteHalfThenFail(int descriptor, const void* data, std::size_t size) {
+  if (g_writes++ > 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return FileOps::System().write(descriptor, data, size / 2);
+}
+long WriteNothing(int, const void*, std::size_t) { return 0; }
+long WriteOneByteAtATime(int descriptor, const void* data, std::size_t) {
+  return FileOps::System().write(descriptor, data, 1);
+}
+long WriteInterruptedOnce(int descriptor, const void* data, std::size_t size) {
+  if (g_writes++ == 0) {
+    errno = EINTR;
+    return -1;
+  }
+  return FileOps::System().write(descriptor, data, size);
+}
+int FailCreate(const char*) {
+  errno = EACCES;
+  return -1;
+}
+int FailFlush(int) {
+  errno = EIO;
+  return -1;
+}
+int FailRename(const char*, const char*) {
+  errno = EIO;
+  return -1;
+}
+
+TEST(RankingSave, AFailureMidwayLeavesThePreviousFile) {
+  struct Case {
+    const char* name;
+    FileOps ops;
+    bool saved;
+  };
+  FileOps system = FileOps::System();
+  auto with = [&](auto change) {
+    FileOps ops = system;
+    change(ops);
+    return ops;
+  };
+  const Case cases[] = {
+      {"file cannot be created", with([](FileOps& o) { o.createNew = FailCreate; }), false},
+      {"disk full halfway", with([](FileOps& o) { o.write = WriteHalfThenFail; }), false},
+      {"nothing written", with([](FileOps& o) { o.write = WriteNothing; }), false},
+      {"flush to disk fails", with([](FileOps& o) { o.flush = FailFlush; }), false},
+      {"rename fails", with([](FileOps& o) { o.rename = FailRename; }), false},
+      {"short writes", with([](FileOps& o) { o.write = WriteOneByteAtATime; }), true},
+      {"interrupted write", with([](FileOps& o) { o.write = WriteInterruptedOnce; }), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDirectory directory;
+    const fs::path path = directory.Path() / "record.rck";
+    WriteBytes(path, ScrambledFile(kOldText));
+    g_writes = 0;
+    RecordBuffer buffer;
+    const RankingTable table = NewTable();
+    EXPECT_EQ(table.Save(buffer, path.string(), c.ops), c.saved);
+
+    RankingTable loaded;
+    ASSERT_TRUE(loaded.Load(buffer, path.string()));
+    EXPECT_STREQ(loaded.entries[0].name, c.saved ? "new" : "old");
+    EXPECT_EQ(FolderContents(directory.Path()), std::vector<std::string>{"record.rck"});
+    EXPECT_STREQ(table.entries[0].name, "new") << "the table in memory is kept";
+  }
+}
+
+// Tests run as root, which ignores folder permissions; a "folder" that is a regular file
+// refuses everyone.
+TEST(RankingSave, AnUnwritableFolderIsReported) {
+  TempDirectory directory;
+  const fs::path notAFolder = directory.Path() / "folder";
+  WriteBytes(notAFolder, "a file, not a folder");
+  RecordBuffer buffer;
+  EXPECT_FALSE(NewTable().Save(buffer, (notAFolder / "record.rck").string()));
+  EXPECT_EQ(ReadBytes(notAFolder), "a file, not a folder");
+  EXPECT_EQ(FolderContents(directory.Path()), std::vector<std::string>{"folder"});
+}
+
+TEST(RankingSave, AFolderInThePlaceOfTheFileIsLeftAlone) {
+  TempDirectory directory;
+  const fs::path path = directory.Path() / "record.rck";
+  fs::create_directories(path / "inside");
+  RecordBuffer buffer;
+  EXPECT_FALSE(NewTable().Save(buffer, path.string()));
+  EXPECT_TRUE(fs::is_directory(path / "inside"));
+  EXPECT_EQ(FolderContents(directory.Path()), std::vector<std::string>{"record.rck"});
+}
+
+TEST(RankingSave, ReplacingKeepsTheFileReadableByOthers) {
+  TempDirectory directory;
+  const fs::path path = directory.Path() / "record.rck";
+  RecordBuffer buffer;
+  ASSERT_TRUE(NewTable().Save(buffer, path.string()));
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms(0666 & ~mask))
+      << "a new file takes the usual permissions, not a private temporary file's";
+}
+
+// The Game reads the ranking when it is made and writes it when it ends; a failed write
+// at the end is shown in a box of its own.
+class GameRanking : public ::testing::Test {
+ protected:
+  GameRanking() { headless::Reset(); }
+  ~GameRanking() override { headless::Reset(); }
+  TempDirectory directory;
+};
+
+TEST_F(GameRanking, WithoutAFileTheDefaultsAreUsedAndWrittenAtTheEnd) {
+  auto game = std::make_unique<Game>();
+  for (const RankingEntry& entry : game->ranking.entries) {
+    EXPECT_STREQ(entry.name, "none");
+    EXPECT_EQ(entry.points, 0);
+  }
+  game.reset();
+  EXPECT_EQ(ReadBytes("record.rck"),
+            ScrambledFile("[record]none,0,0,0:none,0,0,0:none,0,0,0:none,0,0,0:none,0,0,0"));
+  EXPECT_TRUE(headless::ShownMessageBoxes().empty());
+}
+
+TEST_F(GameRanking, AFileOfTheHeaderAloneIsNotReplacedByTheDefaults) {
+  WriteBytes("record.rck", ScrambledFile("[record]"));
+  auto game = std::make_unique<Game>();
+  for (const RankingEntry& entry : game->ranking.entries) EXPECT_STREQ(entry.name, "");
+  game->ranking.Insert(2, 70, 80, 90);
+  game->ranking.SetName(2, "kept");
+  game.reset();
+  EXPECT_EQ(ReadBytes("record.rck"),
+            ScrambledFile("[record],0,0,0:kept,70,80,90:,0,0,0:,0,0,0:,0,0,0"));
+}
+
+TEST_F(GameRanking, AForeignFileGivesTheDefaults) {
+  WriteBytes("record.rck", "[record]x,1,2,3");  // not scrambled
+  auto game = std::make_unique<Game>();
+  EXPECT_STREQ(game->ranking.entries[0].name, "none");
+}
+
+TEST_F(GameRanking, AFailedWriteAtTheEndIsShownWithoutAnOwner) {
+  fs::create_directories("record.rck/inside");
+  auto game = std::make_unique<Game>();
+  headless::AnswerNextMessageBox(platform::MessageAnswer::Ok);
+  game.reset();
+  ASSERT_EQ(headless::ShownMessageBoxes().size(), 1u);
+  const headless::ShownMessageBox& box = headless::ShownMessageBoxes()[0];
+  EXPECT_EQ(box.owner, nullptr);
+  EXPECT_EQ(box.text, "ランキングファイルの保存に失敗しました");
+  EXPECT_EQ(box.caption, "トビメク");
+  EXPECT_EQ(box.icon, platform::MessageIcon::Warning);
+  EXPECT_EQ(box.buttons, platform::MessageButtons::Ok);
+  EXPECT_TRUE(box.expected);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// Record files for the ranking tests, built by hand (not by the code under test): the
+// record text scrambled with the key and followed by its one NUL.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "frontend/record_scramble.h"
+
+inline std::string ScrambledFile(std::string_view recordText) {
+  std::string bytes;
+  for (char c : recordText) bytes += static_cast<char>(static_cast<std::uint8_t>(c) ^ kRecordKey);
+  bytes += '\0';
+  return bytes;
+}
+
+inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+inline std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
