@@ -341,3 +341,24 @@ TEST_F(GameSceneTest, AMissIsTurnedBackByTheNextClickOnACard) {
     EXPECT_EQ(game.tries, 1);
   }
 }
+
+TEST_F(GameSceneTest, AContinuedGameDealsAFreshTableInTheSameWindow) {
+  RunToPlay();
+  const Rect frame = headless::WindowFrame();
+  ClickCard(5);
+  ClickCard(PartnerOf(5));  // a pair taken
+  ClickCard(1);
+  ClickCard(2);  // and a miss left face up
+  game.sceneStep = 0;  // as the continue question's Yes leaves it
+  RunToPlay();
+  EXPECT_EQ(headless::WindowFrame(), frame);
+  EXPECT_EQ(headless::ClientSizeNow(), (TextSize{800, 600}));
+  for (std::int32_t id = 1; id <= kCardCount; ++id) EXPECT_TRUE(ShowsBack(id)) << id;
+  EXPECT_EQ(game.cardsLeft, 28);
+  EXPECT_TRUE(game.missRect.IsZero());
+  EXPECT_TRUE(game.firstClickPending);
+  ExpectCounterShows(kTries, "0回");
+  ExpectCounterShows(kMisses, "0回");
+  ExpectCounterShows(kAccuracy, "0％");
+  ExpectCounterShows(kCardsLeft, "28枚");
+}
