@@ -28,16 +28,9 @@ namespace {
   for (; i < byteCount; ++i) out[i] = FadeByte(in[i], level);
 }
 
-// f + (t − f) × level / 255 truncated toward zero: the magnitude is divided and the sign
-// put back, which is what truncation toward zero means.
-[[gnu::target("avx2")]] inline __m256i BlendedLanes(__m256i from, __m256i to, __m256i levels) {
-  const __m256i negative = _mm256_cmpgt_epi16(from, to);
-  const __m256i difference = _mm256_sub_epi16(to, from);
-  const __m256i magnitude = _mm256_sub_epi16(_mm256_xor_si256(difference, negative), negative);
-  const __m256i step = DivideBy255(_mm256_mullo_epi16(magnitude, levels));
-  return _mm256_add_epi16(from, _mm256_sub_epi16(_mm256_xor_si256(step, negative), negative));
-}
-
+// f + (t − f) × level / 255 truncated toward zero: the magnitude |t − f| is scaled and
+// divided, then added to f where t is above it and taken away where it is below (the
+// result lies between f and t, so the saturating byte operations never saturate).
 [[gnu::target("avx2")]] void BlendedAvx2(std::uint8_t* out, const std::uint8_t* from,
                                          const std::uint8_t* to, std::size_t byteCount, int level) {
   const __m256i zero = _mm256_setzero_si256();
@@ -46,21 +39,25 @@ namespace {
   for (; i + 32 <= byteCount; i += 32) {
     const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
     const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
+    const __m256i fallBy = _mm256_subs_epu8(f, t);
+    const __m256i magnitude = _mm256_or_si256(fallBy, _mm256_subs_epu8(t, f));
     const __m256i low =
-        BlendedLanes(_mm256_unpacklo_epi8(f, zero), _mm256_unpacklo_epi8(t, zero), levels);
+        DivideBy255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(magnitude, zero), levels));
     const __m256i high =
-        BlendedLanes(_mm256_unpackhi_epi8(f, zero), _mm256_unpackhi_epi8(t, zero), levels);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
+        DivideBy255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(magnitude, zero), levels));
+    const __m256i step = _mm256_packus_epi16(low, high);
+    const __m256i rising = _mm256_cmpeq_epi8(fallBy, zero);
+    const __m256i raised = _mm256_adds_epu8(f, _mm256_and_si256(rising, step));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_subs_epu8(raised, _mm256_andnot_si256(rising, step)));
   }
   for (; i < byteCount; ++i) out[i] = BlendedByte(from[i], to[i], level);
 }
 
-// The packed blend exactly: 16-bit difference, low 16 bits of the product, logical shift,
-// and only the low byte of the sum kept.
-[[gnu::target("avx2")]] inline __m256i PackedLanes(__m256i from, __m256i to, __m256i levels) {
-  const __m256i scaled =
-      _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(to, from), levels), 8);
-  return _mm256_and_si256(_mm256_add_epi16(from, scaled), _mm256_set1_epi16(0x00FF));
+// The packed blend exactly: 16-bit difference, low 16 bits of the product, logical shift
+// (which leaves at most 255, so packing does not saturate), then a wrapping byte add to f.
+[[gnu::target("avx2")]] inline __m256i PackedStep(__m256i from, __m256i to, __m256i levels) {
+  return _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(to, from), levels), 8);
 }
 
 [[gnu::target("avx2")]] void PackedAvx2(std::uint8_t* out, const std::uint8_t* from,
@@ -72,10 +69,11 @@ namespace {
     const __m256i f = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
     const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
     const __m256i low =
-        PackedLanes(_mm256_unpacklo_epi8(f, zero), _mm256_unpacklo_epi8(t, zero), levels);
+        PackedStep(_mm256_unpacklo_epi8(f, zero), _mm256_unpacklo_epi8(t, zero), levels);
     const __m256i high =
-        PackedLanes(_mm256_unpackhi_epi8(f, zero), _mm256_unpackhi_epi8(t, zero), levels);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
+        PackedStep(_mm256_unpackhi_epi8(f, zero), _mm256_unpackhi_epi8(t, zero), levels);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_add_epi8(f, _mm256_packus_epi16(low, high)));
   }
   for (; i < byteCount; ++i) out[i] = PackedByte(from[i], to[i], level);
 }

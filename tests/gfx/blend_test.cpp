@@ -227,6 +227,13 @@ TEST(Blends, PicturesOfOtherSizesOnlyBlendTheCommonPart) {
   EXPECT_EQ(At(out, 3, 2), 0xFFFFFFu);
   EXPECT_EQ(At(out, 4, 2), 0u);
   EXPECT_EQ(At(out, 3, 3), 0u);
+  // The same width but another height: row y still pairs with row y, counted from the top.
+  Surface tall;
+  ASSERT_TRUE(tall.Create(8, 10, 24));
+  test_pixels::FillPattern(tall, 5);
+  out.CopyFaded(tall, 255);
+  for (std::int32_t y = 0; y < 8; ++y)
+    EXPECT_EQ(At(out, 6, y), test_pixels::PatternColour(6, y, 5));
   Surface empty;
   out.CopyFaded(empty, 255);
   empty.CopyBlended(small, small, 100);
