@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# The real game from its title to a ranked result under Xvfb: the title, the ranking view
+# opened and closed, a game played card by card with real clicks, the name typed into the
+# field, the continue question answered No with a key press (back to the 640×480 title),
+# the new name in the ranking view, and the end button's question answered Yes.
+#   title_test.sh <tobimeku binary> <source folder> [folder to keep the screenshots in]
+set -euo pipefail
+binary="$1"
+source_dir="$2"
+shots="${3:-}"
+source "$(dirname "$0")/display_common.sh"
+trap cleanup EXIT
+
+start_display
+setup_game_folder
+cd "$work"
+"$binary" &
+game_pid=$!
+
+window=$(wait_for_window "トビメク") || fail "the window never appeared"
+menu_height=25
+
+client_size() { xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}'; }
+# Client coordinates of the game, below the menu bar.
+click() {
+  xdotool mousemove --window "$window" "$1" "$(($2 + menu_height))" click 1
+  sleep "${3:-0.15}"
+}
+shot() {
+  import -window "$window" "$work/$1.png"
+  [ -z "$shots" ] || cp "$work/$1.png" "$shots/"
+}
+# Mean brightness (0 to 1) of a client rectangle of the latest screenshot $1: x y w h.
+mean_of() {
+  convert "$work/$1.png" -crop "$4x$5+$2+$(($3 + menu_height))" -colorspace gray \
+    -format '%[fx:mean]' info:
+}
+darker() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN{exit !(a < b - d)}'; }
+wait_for_width() {
+  for _ in $(seq 50); do
+    read -r width height < <(client_size)
+    [ "$width" -eq "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Title: presents, then the title's fade-in.
+sleep 4
+read -r width height < <(client_size)
+menu_height=$((height - 480))
+[ "$width" -eq 640 ] || fail "title width $width"
+shot title
+title_start=$(mean_of title 190 160 260 40)
+
+# Ranking view: the panel darkens the title; "ＯＫ" brings the title back.
+click 320 275 1
+shot ranking
+darker "$(mean_of ranking 190 160 260 40)" "$title_start" 0.1 || fail "no ranking panel over the title"
+click 320 410 2
+shot title_again
+darker "$(mean_of title_again 190 160 260 40)" "$title_start" 0.05 && fail "the title did not come back"
+
+# Start: the title fades to black and the table is dealt, seeded with the calendar second.
+dealt_after=$(date +%s)
+click 320 175 0.1
+wait_for_width 800 || fail "the table did not open at 800×600"
+dealt_before=$(date +%s)
+menu_height=$((height - 600))
+sleep 3
+shot table
+
+slot_x() { echo $((18 + 95 * ($1 % 7) + 38)); }
+slot_y() { local tops=(24 150 276 402); echo $((${tops[$1 / 7]} + 51)); }
+click_slot() { click "$(slot_x "$1")" "$(slot_y "$1")" "${2:-0.15}"; }
+# The deal for a seed, as the game shuffles: pairs of slots, one pair a line.
+pairs_for_seed() {
+  python3 - "$1" <<'PY'
+import sys
+state = int(sys.argv[1]) & 0xFFFFFFFF
+deck, placed = [], set()
+while len(deck) < 28:
+    state = (state * 214013 + 2531011) & 0xFFFFFFFF
+    card = ((state >> 16) & 0x7FFF) % 28 + 1
+    if card not in placed:
+        placed.add(card)
+        deck.append(card)
+key = lambda c: c if c <= 13 else (c - 13 if c <= 26 else 27)
+slots = {}
+for slot, card in enumerate(deck):
+    slots.setdefault(key(card), []).append(slot)
+for pair in slots.values():
+    print(*pair)
+PY
+}
+
+# Which second dealt the table: a taken pair turns dark red, a miss stays bright.
+seed=""
+for candidate in $(seq $((dealt_after - 2)) $((dealt_before + 2))); do
+  read -r first second < <(pairs_for_seed "$candidate" | awk '$1 == 0 || $2 == 0')
+  click_slot "$first" 0.4
+  shot probe_open
+  click_slot "$second" 0.4
+  shot probe_pair
+  if darker "$(mean_of probe_pair $((18 + 95 * (first % 7))) "$(($(slot_y "$first") - 51))" 77 102)" \
+      "$(mean_of probe_open $((18 + 95 * (first % 7))) "$(($(slot_y "$first") - 51))" 77 102)" 0.03; then
+    seed="$candidate"
+    break
+  fi
+done
+[ -n "$seed" ] || fail "no deal matched the table"
+while read -r first second; do
+  [ "$first" -eq 0 ] || [ "$second" -eq 0 ] && continue
+  click_slot "$first"
+  click_slot "$second"
+done < <(pairs_for_seed "$seed")
+
+# The ranked result: the panel with the name field in the first row.
+sleep 2
+shot ranked
+click 296 215 0.3
+xdotool key ctrl+a
+xdotool type --delay 80 "とびPlayer"
+sleep 0.5
+shot named
+click 382 470 1
+dialog=$(wait_for_window "コンティニュー") || fail "no continue question"
+import -window root "$work/continue.png"
+[ -z "$shots" ] || cp "$work/continue.png" "$shots/"
+[ -s "$work/record.rck" ] || fail "the ranking was not saved after the name"
+[ "$(tail -c 1 "$work/record.rck" | od -An -tu1 | tr -d ' ')" = "0" ] || fail "the record does not end in NUL"
+
+# No: back to the title at 640×480.
+xdotool mousemove --window "$dialog" 10 10
+xdotool key alt+n
+wait_for_width 640 || fail "the title did not come back at 640×480"
+menu_height=$((height - 480))
+sleep 2
+
+# The ranking view now shows the name in the first row, where "none" stood.
+click 320 275 1
+shot ranking_named
+first_row_before=$(mean_of ranking 120 160 190 30)
+first_row_after=$(mean_of ranking_named 120 160 190 30)
+awk -v a="$first_row_before" -v b="$first_row_after" 'BEGIN{exit !(a != b)}' ||
+  fail "the first row did not change"
+click 320 410 2
+
+# The end button asks first; Yes ends the program with code 0.
+click 320 375 0.1
+dialog=$(wait_for_window "トビメク") || true
+for _ in $(seq 50); do [ "$(window_count "トビメク")" -ge 2 ] && break; sleep 0.1; done
+[ "$(window_count "トビメク")" -ge 2 ] || fail "the end button did not ask"
+dialog=$(wait_for_window "トビメク")
+xdotool mousemove --window "$dialog" 10 10
+xdotool key alt+y
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "exit code $status after Yes"
+echo "title test passed"
