@@ -1,6 +1,8 @@
 // A clip region made of one or more closed polygons, filled by the winding rule: a pixel
 // belongs to the region when its centre (x + 0.5, y + 0.5) lies inside with a non-zero
 // winding number. The star, wedge and other shaped transitions copy through such regions.
+// Computed exactly in integers: a centre lying on an edge belongs to the pixels right of
+// the edge, the same on every row, whichever way the region is walked.
 #pragma once
 
 #include <cstdint>
@@ -31,12 +33,13 @@ class PolygonRegion {
   };
   void RunsOfRow(std::int32_t y, std::vector<Run>& runs) const;
 
-  // The rows [firstRow, endRow) that can hold pixels of the region.
+  // The rows [FirstRow, EndRow) that can hold pixels of the region.
   std::int32_t FirstRow() const;
   std::int32_t EndRow() const;
 
   // Walks the rows of a region downwards, keeping only the edges that cross the current
-  // row: much cheaper than RunsOfRow for every row of a region of many polygons.
+  // row and stepping each from row to row without division: much cheaper than RunsOfRow
+  // for every row of a region of many polygons.
   class RowScanner {
    public:
     RowScanner(const PolygonRegion& region, std::int32_t firstRow);
@@ -44,24 +47,40 @@ class PolygonRegion {
     void NextRow(std::vector<Run>& runs);
 
    private:
+    // An edge crossing the current row: its first pixel right of the crossing is
+    // quotient + (remainder > 0), kept as the exact fraction (quotient + remainder / 2dy).
+    struct ActiveEdge {
+      std::int64_t quotient, remainder;
+      std::int64_t wholeStep, remainderStep, twoDy;  // one row down: ⌊2dx / 2dy⌋ and the rest
+      std::uint32_t edge;
+      std::int64_t Boundary() const { return quotient + (remainder > 0); }
+    };
     const PolygonRegion& region;
     std::int32_t row;
-    std::size_t nextEdge = 0;  // first edge (by first row) not yet active
-    std::vector<std::size_t> active;
-    std::vector<std::pair<double, int>> crossings;
+    std::vector<std::uint32_t> byFirstRow;  // edge indices in the order they become active
+    std::size_t nextEdge = 0;               // first of byFirstRow not yet active
+    std::vector<ActiveEdge> active;
+    std::vector<std::pair<std::int64_t, int>> crossings;
   };
 
  private:
-  // A non-horizontal edge, with the pixel rows whose centres it spans: [firstRow, endRow).
+  // A non-horizontal edge from (x0, y0) going dy > 0 rows down and dx across. It crosses
+  // the centre lines of rows [y0, y0 + dy).
   struct Edge {
-    double x0, y0, x1, y1;
-    int direction;  // +1 downward, -1 upward
-    std::int32_t firstRow, endRow;
-    double XAt(double y) const { return x0 + (x1 - x0) * (y - y0) / (y1 - y0); }
+    std::int64_t x0, y0, dx, dy;
+    int direction;  // +1 drawn downward, -1 upward
+    // The first pixel of row y whose centre lies at or right of the edge:
+    // ⌈((2 x0 − 1) dy + dx (2 (y − y0) + 1)) / 2dy⌉.
+    __int128 Numerator(std::int64_t y) const {
+      return __int128(2 * x0 - 1) * dy + __int128(dx) * (2 * (y - y0) + 1);
+    }
+    std::int64_t Boundary(std::int64_t y) const;
   };
-  // Sorted by firstRow, so that a scan picks them up in order.
   std::vector<Edge> edges;
+  std::int32_t firstRow = 0, endRow = 0;  // the rows any edge spans
 
-  static void RunsOfCrossings(std::vector<std::pair<double, int>>& crossings,
+  // Turns the crossings of one row (boundary pixel, direction), sorted by boundary, into
+  // runs: pixels where the running sum of directions is non-zero.
+  static void RunsOfCrossings(const std::vector<std::pair<std::int64_t, int>>& crossings,
                               std::vector<Run>& runs);
 };
