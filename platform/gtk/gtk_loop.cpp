@@ -56,13 +56,18 @@ gboolean IdlePass(gpointer) {
 int RunMessageLoop() {
   gtk::EnsureGtk();
   gtk::BackendState& s = gtk::State();
-  if (s.quitting) return s.exitCode;
+  // A Quit before the loop starts ends it at once; either way the quit is used up here.
+  if (s.quitting) {
+    s.quitting = false;
+    return s.exitCode;
+  }
   guint idle = g_timeout_add_full(G_PRIORITY_LOW, kIdlePeriodMs, IdlePass, nullptr, nullptr);
   s.loop = g_main_loop_new(nullptr, FALSE);
   g_main_loop_run(s.loop);
   g_main_loop_unref(s.loop);
   s.loop = nullptr;
   g_source_remove(idle);
+  s.quitting = false;
   return s.exitCode;
 }
 
