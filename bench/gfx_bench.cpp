@@ -154,6 +154,12 @@ void BM_StretchFullPicture(benchmark::State& state) {
   Measure(state, [&] { p.out.StretchFrom(p.to, Rect{0, 0, kWidth, kHeight}); });
 }
 
+// The zoom-out's first step: the whole picture shrunk to 15/16 in the middle.
+void BM_StretchFifteenSixteenths(benchmark::State& state) {
+  Pictures& p = ThePictures();
+  Measure(state, [&] { p.out.StretchFrom(p.to, Rect{25, 19, 775, 581}); });
+}
+
 void BM_PutSmoothText20Characters(benchmark::State& state) {
   Pictures& p = ThePictures();
   if (!p.out.MakeFont(ShiftJis("ＭＳ ゴシック"), 20)) {
@@ -199,6 +205,7 @@ BENCHMARK(BM_BlitKeyed)->MinTime(0.5);
 BENCHMARK(BM_TintArea)->MinTime(0.5);
 BENCHMARK(BM_RegionCopy90Stars)->MinTime(0.5);
 BENCHMARK(BM_StretchFullPicture)->MinTime(0.5);
+BENCHMARK(BM_StretchFifteenSixteenths)->MinTime(0.5);
 BENCHMARK(BM_PutSmoothText20Characters)->MinTime(0.5);
 
 }  // namespace

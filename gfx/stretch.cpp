@@ -19,7 +19,8 @@ std::int32_t SampledIndex(std::int64_t i, std::int64_t sourceSize, std::int64_t 
 
 // The destination rectangle is clipped to this picture; the part that remains shows the
 // same pixels it would show unclipped. An empty or inverted rectangle draws nothing.
-// Rows that sample the same source row as the row before are copied from that row.
+// Rows that sample the same source row as the row before are copied from that row, and
+// each row is copied as runs of consecutive source pixels.
 void Surface::StretchFrom(const Surface& source, const Rect& destination) {
   if (!HasPixels24(*this) || !HasPixels24(source)) return;
   const std::int64_t width = std::int64_t(destination.right) - destination.left;
@@ -32,9 +33,19 @@ void Surface::StretchFrom(const Surface& source, const Rect& destination) {
   const std::int64_t skippedColumns = std::int64_t(place.x) - destination.left;
   const std::int64_t skippedRows = std::int64_t(place.y) - destination.top;
 
-  std::vector<std::int32_t> sourceOffsets(block.width);
+  // The columns as runs of destination pixels that take consecutive source pixels: a
+  // shrink keeps long runs (15 of 16 pixels at 15/16), the same size is one run a row.
+  struct ColumnRun {
+    std::int32_t destination, source, length;
+  };
+  std::vector<ColumnRun> runs;
   for (std::int32_t j = 0; j < block.width; ++j) {
-    sourceOffsets[j] = 3 * SampledIndex(skippedColumns + j, source.Width(), width);
+    const std::int32_t sourceColumn = SampledIndex(skippedColumns + j, source.Width(), width);
+    if (!runs.empty() && runs.back().source + runs.back().length == sourceColumn) {
+      ++runs.back().length;
+    } else {
+      runs.push_back({j, sourceColumn, 1});
+    }
   }
   std::int32_t previousSourceRow = -1;
   for (std::int32_t i = 0; i < block.height; ++i) {
@@ -45,11 +56,16 @@ void Surface::StretchFrom(const Surface& source, const Rect& destination) {
       continue;
     }
     const std::uint8_t* in = source.PixelAddress(0, sourceRow);
-    for (std::int32_t j = 0; j < block.width; ++j, out += 3) {
-      const std::uint8_t* pixel = in + sourceOffsets[j];
-      out[0] = pixel[0];
-      out[1] = pixel[1];
-      out[2] = pixel[2];
+    for (const ColumnRun& run : runs) {
+      std::uint8_t* to = out + 3 * run.destination;
+      const std::uint8_t* from = in + 3 * run.source;
+      if (run.length == 1) {
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
+      } else {
+        std::memcpy(to, from, std::size_t(run.length) * 3);
+      }
     }
     previousSourceRow = sourceRow;
   }
