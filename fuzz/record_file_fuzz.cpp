@@ -15,9 +15,8 @@ namespace {
 
 bool SameEntries(const RankingEntries& a, const RankingEntries& b) {
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::memcmp(a[i].name, b[i].name, sizeof a[i].name) != 0 ||
-        a[i].points != b[i].points || a[i].clearSeconds != b[i].clearSeconds ||
-        a[i].accuracy != b[i].accuracy) {
+    if (std::memcmp(a[i].name, b[i].name, sizeof a[i].name) != 0 || a[i].points != b[i].points ||
+        a[i].clearSeconds != b[i].clearSeconds || a[i].accuracy != b[i].accuracy) {
       return false;
     }
   }
