@@ -3,7 +3,7 @@
 // pointer events.
 #include <gtest/gtest.h>
 
-#include "effects/transition_fixture.h"
+#include "support/picture_fixture.h"
 #include "support/game_harness.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "effects/transition_fixture.h"
+#include "support/picture_fixture.h"
 #include "frontend/button_set.h"
 #include "gfx/font.h"
 #include "gfx/shift_jis.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "effects/transition_fixture.h"
+#include "support/picture_fixture.h"
 #include "gfx/image_writers.h"
 #include "support/game_harness.h"
 

@@ -6,13 +6,13 @@
 
 #include "gfx/geometry.h"
 #include "gfx/surface.h"
+#include "support/picture_fixture.h"
 
 namespace test_pixels {
 
 // The pixel at (x, y) as a colour 0x00BBGGRR.
 inline Colour At(const Surface& surface, std::int32_t x, std::int32_t y) {
-  const std::uint8_t* p = surface.PixelAddress(x, y);
-  return MakeColour(p[2], p[1], p[0]);
+  return PixelAt(surface, x, y);
 }
 
 inline void Set(Surface& surface, std::int32_t x, std::int32_t y, Colour colour) {

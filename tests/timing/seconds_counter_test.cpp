@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "effects/transition_fixture.h"
+#include "support/picture_fixture.h"
 #include "gfx/font.h"
 #include "gfx/shift_jis.h"
 #include "timing/seconds_counter.h"
