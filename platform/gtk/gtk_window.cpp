@@ -17,6 +17,8 @@ BackendState& State() {
 void EnsureGtk() {
   static bool initialised = false;
   if (!initialised) {
+    // Names the program to the desktop (window class, application id).
+    g_set_prgname("tobimeku");
     gtk_init(nullptr, nullptr);
     initialised = true;
   }
@@ -167,7 +169,6 @@ WindowHandle CreateMainWindow(EventSink& sink, const WindowDescription& descript
   gtk_window_set_title(window, ShiftJisToUtf8(description.title).c_str());
   gtk_window_set_resizable(window, FALSE);
   gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);  // no maximise box
-  gtk_window_set_wmclass(window, "tobimeku", "Tobimeku");
   SetIcon(window);
 
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
