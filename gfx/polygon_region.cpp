@@ -19,6 +19,32 @@ std::int32_t ClampToInt32(std::int64_t value) {
   return std::int32_t(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
+// Turns one row's crossings (anything with a boundary pixel and a direction), sorted by
+// boundary, into runs: pixels where the running sum of directions is non-zero. Crossings
+// on the same boundary may come in any order: they open and close empty runs or join two
+// touching ones, so the runs come out the same.
+template <typename Crossings>
+void RunsOfCrossings(const Crossings& crossings, std::vector<PolygonRegion::Run>& runs) {
+  runs.clear();
+  int winding = 0;
+  std::int64_t openedAt = 0;
+  for (const auto& crossing : crossings) {
+    const int before = winding;
+    winding += crossing.direction;
+    if (before == 0 && winding != 0) {
+      openedAt = crossing.boundary;
+    } else if (before != 0 && winding == 0) {
+      const PolygonRegion::Run run{ClampToInt32(openedAt), ClampToInt32(crossing.boundary)};
+      if (run.begin >= run.end) continue;
+      if (!runs.empty() && runs.back().end >= run.begin) {
+        runs.back().end = std::max(runs.back().end, run.end);
+      } else {
+        runs.push_back(run);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::int64_t PolygonRegion::Edge::Boundary(std::int64_t y) const {
@@ -69,36 +95,15 @@ bool PolygonRegion::Contains(std::int32_t x, std::int32_t y) const {
 }
 
 void PolygonRegion::RunsOfRow(std::int32_t y, std::vector<Run>& runs) const {
-  std::vector<std::pair<std::int64_t, int>> crossings;
+  std::vector<Crossing> crossings;
   for (const Edge& edge : edges) {
     if (edge.y0 <= y && y < edge.y0 + edge.dy) {
-      crossings.emplace_back(edge.Boundary(y), edge.direction);
+      crossings.push_back({edge.Boundary(y), edge.direction});
     }
   }
-  std::sort(crossings.begin(), crossings.end());
+  std::sort(crossings.begin(), crossings.end(),
+            [](const Crossing& l, const Crossing& r) { return l.boundary < r.boundary; });
   RunsOfCrossings(crossings, runs);
-}
-
-void PolygonRegion::RunsOfCrossings(const std::vector<std::pair<std::int64_t, int>>& crossings,
-                                    std::vector<Run>& runs) {
-  runs.clear();
-  int winding = 0;
-  std::int64_t openedAt = 0;
-  for (const auto& [boundary, direction] : crossings) {
-    const int before = winding;
-    winding += direction;
-    if (before == 0 && winding != 0) {
-      openedAt = boundary;
-    } else if (before != 0 && winding == 0) {
-      const Run run{ClampToInt32(openedAt), ClampToInt32(boundary)};
-      if (run.begin >= run.end) continue;
-      if (!runs.empty() && runs.back().end >= run.begin) {
-        runs.back().end = std::max(runs.back().end, run.end);
-      } else {
-        runs.push_back(run);
-      }
-    }
-  }
 }
 
 PolygonRegion::RowScanner::RowScanner(const PolygonRegion& region, std::int32_t firstRow)
@@ -109,39 +114,51 @@ PolygonRegion::RowScanner::RowScanner(const PolygonRegion& region, std::int32_t 
   });
 }
 
-// The active edges stay ordered by their boundary pixel: from one row to the next that
-// order hardly changes, so an insertion sort puts it right in about one pass. Each edge
-// steps down a row by adding 2dx / 2dy as a whole part and a remainder, exactly.
-void PolygonRegion::RowScanner::NextRow(std::vector<Run>& runs) {
+void PolygonRegion::RowScanner::ActiveEdge::StepDown() {
+  quotient += wholeStep;
+  remainder += remainderStep;
+  if (remainder >= twoDy) {
+    remainder -= twoDy;
+    quotient += 1;
+  }
+  boundary = quotient + (remainder > 0);
+}
+
+// The one division an edge costs: where it crosses its first row, and its step per row.
+void PolygonRegion::RowScanner::ActivateEdgesStartingOnRow() {
   const std::vector<Edge>& edges = region.edges;
-  std::erase_if(active,
-                [&](const ActiveEdge& a) { return edges[a.edge].y0 + edges[a.edge].dy <= row; });
   while (nextEdge < byFirstRow.size() && edges[byFirstRow[nextEdge]].y0 <= row) {
-    const std::uint32_t index = byFirstRow[nextEdge++];
-    const Edge& edge = edges[index];
-    if (edge.y0 + edge.dy <= row) continue;
+    const Edge& edge = edges[byFirstRow[nextEdge++]];
+    const std::int64_t endRow = edge.y0 + edge.dy;
+    if (endRow <= row) continue;
     const std::int64_t twoDy = 2 * edge.dy;
     const auto [quotient, remainder] = FloorDivide(edge.Numerator(row), twoDy);
     const auto [wholeStep, remainderStep] = FloorDivide(2 * edge.dx, twoDy);
-    active.push_back({std::int64_t(quotient), std::int64_t(remainder), std::int64_t(wholeStep),
-                      std::int64_t(remainderStep), twoDy, index});
+    active.push_back({std::int64_t(quotient + (remainder > 0)), edge.direction,
+                      std::int64_t(quotient), std::int64_t(remainder), std::int64_t(wholeStep),
+                      std::int64_t(remainderStep), twoDy, endRow});
   }
+}
+
+// From one row to the next the order of the active edges hardly changes (only where two
+// edges cross), so an insertion sort on the cached boundary puts it right in about one
+// pass; newly active edges, appended at the end, move to their place.
+void PolygonRegion::RowScanner::SortActiveEdges() {
   for (std::size_t i = 1; i < active.size(); ++i) {
+    if (active[i - 1].boundary <= active[i].boundary) continue;
     const ActiveEdge moving = active[i];
     std::size_t j = i;
-    for (; j > 0 && active[j - 1].Boundary() > moving.Boundary(); --j) active[j] = active[j - 1];
+    for (; j > 0 && active[j - 1].boundary > moving.boundary; --j) active[j] = active[j - 1];
     active[j] = moving;
   }
-  crossings.clear();
-  for (ActiveEdge& a : active) {
-    crossings.emplace_back(a.Boundary(), edges[a.edge].direction);
-    a.quotient += a.wholeStep;
-    a.remainder += a.remainderStep;
-    if (a.remainder >= a.twoDy) {
-      a.remainder -= a.twoDy;
-      a.quotient += 1;
-    }
-  }
-  RunsOfCrossings(crossings, runs);
+}
+
+// Each edge steps down a row by adding 2dx / 2dy as a whole part and a remainder, exactly.
+void PolygonRegion::RowScanner::NextRow(std::vector<Run>& runs) {
+  std::erase_if(active, [&](const ActiveEdge& a) { return a.endRow <= row; });
+  ActivateEdgesStartingOnRow();
+  SortActiveEdges();
+  RunsOfCrossings(active, runs);
+  for (ActiveEdge& a : active) a.StepDown();
   ++row;
 }

@@ -47,20 +47,25 @@ class PolygonRegion {
     void NextRow(std::vector<Run>& runs);
 
    private:
-    // An edge crossing the current row: its first pixel right of the crossing is
-    // quotient + (remainder > 0), kept as the exact fraction (quotient + remainder / 2dy).
+    // An edge crossing the current row, carrying what the row needs so that no look-up
+    // into the region's edges is made per row. Its first pixel right of the crossing is
+    // quotient + (remainder > 0), kept as the exact fraction (quotient + remainder / 2dy)
+    // and cached in boundary, the key the active edges are kept sorted by.
     struct ActiveEdge {
+      std::int64_t boundary;
+      int direction;
       std::int64_t quotient, remainder;
       std::int64_t wholeStep, remainderStep, twoDy;  // one row down: ⌊2dx / 2dy⌋ and the rest
-      std::uint32_t edge;
-      std::int64_t Boundary() const { return quotient + (remainder > 0); }
+      std::int64_t endRow;                           // the first row it no longer crosses
+      void StepDown();
     };
+    void ActivateEdgesStartingOnRow();
+    void SortActiveEdges();
     const PolygonRegion& region;
     std::int32_t row;
     std::vector<std::uint32_t> byFirstRow;  // edge indices in the order they become active
     std::size_t nextEdge = 0;               // first of byFirstRow not yet active
     std::vector<ActiveEdge> active;
-    std::vector<std::pair<std::int64_t, int>> crossings;
   };
 
  private:
@@ -79,8 +84,9 @@ class PolygonRegion {
   std::vector<Edge> edges;
   std::int32_t firstRow = 0, endRow = 0;  // the rows any edge spans
 
-  // Turns the crossings of one row (boundary pixel, direction), sorted by boundary, into
-  // runs: pixels where the running sum of directions is non-zero.
-  static void RunsOfCrossings(const std::vector<std::pair<std::int64_t, int>>& crossings,
-                              std::vector<Run>& runs);
+  // One edge's crossing of a row: its boundary pixel and direction.
+  struct Crossing {
+    std::int64_t boundary;
+    int direction;
+  };
 };
