@@ -46,18 +46,21 @@ void Surface::CopyThroughRegion(const Surface& source, const PolygonRegion& regi
       });
 }
 
-// Only pixels inside the region and the picture are filled.
+// Only pixels inside the region and the picture are filled. A row of the colour as wide
+// as the picture is laid out once, so that each run is one copy rather than a loop over
+// its pixels.
 void Surface::FillRegion(const PolygonRegion& region, Colour colour) {
   if (!HasPixels24(*this)) return;
   const BlockPlacement pictures[] = {PlaceIn(*this, 0, 0)};
   const PixelBytes bytes = BytesOf(colour);
+  std::vector<std::uint8_t> colourRow(std::size_t(Width()) * 3);
+  for (std::size_t i = 0; i < colourRow.size(); i += 3) {
+    colourRow[i] = bytes.blue;
+    colourRow[i + 1] = bytes.green;
+    colourRow[i + 2] = bytes.red;
+  }
   ForEachClippedRun(region, Height(), pictures,
                     [&](std::int32_t x, std::int32_t y, std::int32_t width) {
-                      std::uint8_t* pixel = PixelAddress(x, y);
-                      for (std::int32_t j = 0; j < width; ++j, pixel += 3) {
-                        pixel[0] = bytes.blue;
-                        pixel[1] = bytes.green;
-                        pixel[2] = bytes.red;
-                      }
+                      std::memcpy(PixelAddress(x, y), colourRow.data(), std::size_t(width) * 3);
                     });
 }
