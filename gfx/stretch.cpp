@@ -15,12 +15,71 @@ std::int32_t SampledIndex(std::int64_t i, std::int64_t sourceSize, std::int64_t 
   return std::int32_t((2 * i + 1) * sourceSize / (2 * destinationSize));
 }
 
+// The columns of a row as runs of destination pixels that take consecutive source pixels:
+// a shrink by 15/16 keeps runs of 15, the same size is one run a row, a shrink by 2/3
+// runs of one or two.
+struct ColumnRun {
+  std::int32_t destination, source, length;
+  // How many whole chunks of kChunkBytes copy the run, or 0 to copy it exactly. A
+  // one-pixel run takes one 4-byte word instead. Short runs go in words or chunks where
+  // the spare bytes written past the run's end are written again by the runs after it
+  // and the spare bytes read stay in the source row; long ones are left to memcpy, which
+  // is faster at those sizes.
+  std::int32_t chunks;
+};
+constexpr std::int32_t kWordBytes = 4;
+constexpr std::int32_t kChunkBytes = 16;
+constexpr std::int32_t kMostChunks = 4;
+
+// How a run of the columns is best copied: in words, chunks or exactly (ColumnRun::chunks).
+std::int32_t ChunksOf(const ColumnRun& run, std::int32_t count, std::int32_t sourceWidth) {
+  const std::int32_t bytes = 3 * run.length;
+  const std::int32_t chunks = (bytes + kChunkBytes - 1) / kChunkBytes;
+  const std::int64_t padded = run.length == 1 ? kWordBytes : std::int64_t(chunks) * kChunkBytes;
+  const bool fits = 3 * std::int64_t(run.destination) + padded <= 3 * std::int64_t(count) &&
+                    3 * std::int64_t(run.source) + padded <= 3 * std::int64_t(sourceWidth);
+  return fits && chunks <= kMostChunks ? chunks : 0;
+}
+
+std::vector<ColumnRun> SampleColumns(std::int64_t skipped, std::int32_t count,
+                                     std::int32_t sourceWidth, std::int64_t destinationWidth) {
+  std::vector<ColumnRun> runs;
+  for (std::int32_t j = 0; j < count; ++j) {
+    const std::int32_t source = SampledIndex(skipped + j, sourceWidth, destinationWidth);
+    if (!runs.empty() && runs.back().source + runs.back().length == source) {
+      ++runs.back().length;
+    } else {
+      runs.push_back({j, source, 1, 0});
+    }
+  }
+  for (ColumnRun& run : runs) run.chunks = ChunksOf(run, count, sourceWidth);
+  return runs;
+}
+
+// Short runs are copied in fixed-size words or chunks, which the compiler turns into one
+// move each instead of a call to memcpy for every run of a few pixels.
+void CopyRow(std::uint8_t* out, const std::uint8_t* in, const std::vector<ColumnRun>& runs) {
+  for (const ColumnRun& run : runs) {
+    std::uint8_t* to = out + 3 * run.destination;
+    const std::uint8_t* from = in + 3 * run.source;
+    if (run.chunks == 0) {
+      std::memcpy(to, from, std::size_t(run.length) * 3);
+    } else if (run.length == 1) {
+      std::memcpy(to, from, kWordBytes);
+    } else {
+      for (std::int32_t k = 0; k < run.chunks; ++k) {
+        std::memcpy(to + k * kChunkBytes, from + k * kChunkBytes, kChunkBytes);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 // The destination rectangle is clipped to this picture; the part that remains shows the
 // same pixels it would show unclipped. An empty or inverted rectangle draws nothing.
-// Rows that sample the same source row as the row before are copied from that row, and
-// each row is copied as runs of consecutive source pixels.
+// Rows that sample the same source row as the row before are copied from that row; the
+// others run by run.
 void Surface::StretchFrom(const Surface& source, const Rect& destination) {
   if (!HasPixels24(*this) || !HasPixels24(source)) return;
   const std::int64_t width = std::int64_t(destination.right) - destination.left;
@@ -33,20 +92,8 @@ void Surface::StretchFrom(const Surface& source, const Rect& destination) {
   const std::int64_t skippedColumns = std::int64_t(place.x) - destination.left;
   const std::int64_t skippedRows = std::int64_t(place.y) - destination.top;
 
-  // The columns as runs of destination pixels that take consecutive source pixels: a
-  // shrink keeps long runs (15 of 16 pixels at 15/16), the same size is one run a row.
-  struct ColumnRun {
-    std::int32_t destination, source, length;
-  };
-  std::vector<ColumnRun> runs;
-  for (std::int32_t j = 0; j < block.width; ++j) {
-    const std::int32_t sourceColumn = SampledIndex(skippedColumns + j, source.Width(), width);
-    if (!runs.empty() && runs.back().source + runs.back().length == sourceColumn) {
-      ++runs.back().length;
-    } else {
-      runs.push_back({j, sourceColumn, 1});
-    }
-  }
+  const std::vector<ColumnRun> runs =
+      SampleColumns(skippedColumns, block.width, source.Width(), width);
   std::int32_t previousSourceRow = -1;
   for (std::int32_t i = 0; i < block.height; ++i) {
     const std::int32_t sourceRow = SampledIndex(skippedRows + i, source.Height(), height);
@@ -55,18 +102,7 @@ void Surface::StretchFrom(const Surface& source, const Rect& destination) {
       std::memcpy(out, PixelAddress(place.x, place.y + i - 1), std::size_t(block.width) * 3);
       continue;
     }
-    const std::uint8_t* in = source.PixelAddress(0, sourceRow);
-    for (const ColumnRun& run : runs) {
-      std::uint8_t* to = out + 3 * run.destination;
-      const std::uint8_t* from = in + 3 * run.source;
-      if (run.length == 1) {
-        to[0] = from[0];
-        to[1] = from[1];
-        to[2] = from[2];
-      } else {
-        std::memcpy(to, from, std::size_t(run.length) * 3);
-      }
-    }
+    CopyRow(out, source.PixelAddress(0, sourceRow), runs);
     previousSourceRow = sourceRow;
   }
 }
