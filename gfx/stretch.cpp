@@ -20,25 +20,31 @@ std::int32_t SampledIndex(std::int64_t i, std::int64_t sourceSize, std::int64_t 
 // runs of one or two.
 struct ColumnRun {
   std::int32_t destination, source, length;
-  // How many whole chunks of kChunkBytes copy the run, or 0 to copy it exactly. A
-  // one-pixel run takes one 4-byte word instead. Short runs go in words or chunks where
-  // the spare bytes written past the run's end are written again by the runs after it
-  // and the spare bytes read stay in the source row; long ones are left to memcpy, which
-  // is faster at those sizes.
+  // How the run is moved. Short runs go as one 8-byte word (up to two pixels) or in
+  // 16-byte chunks, wherever the spare bytes written past the run's end are written again
+  // by the runs after it and the spare bytes read stay in the source row; long runs, and
+  // the rest, are copied exactly by memcpy, which is faster at those sizes.
+  enum class Move : std::uint8_t { Exact, Word, Chunks } move;
   std::int32_t chunks;
 };
-constexpr std::int32_t kWordBytes = 4;
+constexpr std::int32_t kWordBytes = 8;
 constexpr std::int32_t kChunkBytes = 16;
 constexpr std::int32_t kMostChunks = 4;
 
-// How a run of the columns is best copied: in words, chunks or exactly (ColumnRun::chunks).
-std::int32_t ChunksOf(const ColumnRun& run, std::int32_t count, std::int32_t sourceWidth) {
+// Chooses how the run is moved within a row of count pixels sampling a source row of
+// sourceWidth pixels.
+void ChooseMove(ColumnRun& run, std::int32_t count, std::int32_t sourceWidth) {
   const std::int32_t bytes = 3 * run.length;
-  const std::int32_t chunks = (bytes + kChunkBytes - 1) / kChunkBytes;
-  const std::int64_t padded = run.length == 1 ? kWordBytes : std::int64_t(chunks) * kChunkBytes;
-  const bool fits = 3 * std::int64_t(run.destination) + padded <= 3 * std::int64_t(count) &&
-                    3 * std::int64_t(run.source) + padded <= 3 * std::int64_t(sourceWidth);
-  return fits && chunks <= kMostChunks ? chunks : 0;
+  run.chunks = (bytes + kChunkBytes - 1) / kChunkBytes;
+  const bool word = bytes <= kWordBytes;
+  const std::int64_t moved = word ? kWordBytes : std::int64_t(run.chunks) * kChunkBytes;
+  const bool fits = 3 * std::int64_t(run.destination) + moved <= 3 * std::int64_t(count) &&
+                    3 * std::int64_t(run.source) + moved <= 3 * std::int64_t(sourceWidth);
+  if (!fits || run.chunks > kMostChunks) {
+    run.move = ColumnRun::Move::Exact;
+  } else {
+    run.move = word ? ColumnRun::Move::Word : ColumnRun::Move::Chunks;
+  }
 }
 
 std::vector<ColumnRun> SampleColumns(std::int64_t skipped, std::int32_t count,
@@ -49,27 +55,33 @@ std::vector<ColumnRun> SampleColumns(std::int64_t skipped, std::int32_t count,
     if (!runs.empty() && runs.back().source + runs.back().length == source) {
       ++runs.back().length;
     } else {
-      runs.push_back({j, source, 1, 0});
+      runs.push_back({j, source, 1, ColumnRun::Move::Exact, 0});
     }
   }
-  for (ColumnRun& run : runs) run.chunks = ChunksOf(run, count, sourceWidth);
+  for (ColumnRun& run : runs) ChooseMove(run, count, sourceWidth);
   return runs;
 }
 
-// Short runs are copied in fixed-size words or chunks, which the compiler turns into one
-// move each instead of a call to memcpy for every run of a few pixels.
+// Short runs are moved as fixed-size words or chunks, which the compiler turns into one
+// move each instead of a call to memcpy for every run of a few pixels. A shrink by 11/16
+// has runs of one and two pixels in turn: both are one word, so the branch stays
+// predictable.
 void CopyRow(std::uint8_t* out, const std::uint8_t* in, const std::vector<ColumnRun>& runs) {
   for (const ColumnRun& run : runs) {
     std::uint8_t* to = out + 3 * run.destination;
     const std::uint8_t* from = in + 3 * run.source;
-    if (run.chunks == 0) {
-      std::memcpy(to, from, std::size_t(run.length) * 3);
-    } else if (run.length == 1) {
-      std::memcpy(to, from, kWordBytes);
-    } else {
-      for (std::int32_t k = 0; k < run.chunks; ++k) {
-        std::memcpy(to + k * kChunkBytes, from + k * kChunkBytes, kChunkBytes);
-      }
+    switch (run.move) {
+      case ColumnRun::Move::Word:
+        std::memcpy(to, from, kWordBytes);
+        break;
+      case ColumnRun::Move::Chunks:
+        for (std::int32_t k = 0; k < run.chunks; ++k) {
+          std::memcpy(to + k * kChunkBytes, from + k * kChunkBytes, kChunkBytes);
+        }
+        break;
+      case ColumnRun::Move::Exact:
+        std::memcpy(to, from, std::size_t(run.length) * 3);
+        break;
     }
   }
 }
