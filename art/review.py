@@ -120,12 +120,12 @@ args = [table]
 for i, (x, y) in enumerate(slots):
     args += [t("back.png"), "-geometry", f"+{x}+{y}", "-composite"]
 im(*args, table)
-for i, spec in {**faces, **taken}.items():
+for i, card in {**faces, **taken}.items():
     path = t(f"face{i}.png")
-    if spec == "joker":
+    if card == "joker":
         joker(path)
     else:
-        face(*spec, path)
+        face(*card, path)
     if i in taken:  # a taken pair: green and blue minus 64
         im(path, "-channel", "GB", "-evaluate", "subtract", "25%", "+channel", path)
     x, y = slots[i]
