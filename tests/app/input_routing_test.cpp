@@ -3,23 +3,13 @@
 // pointer events.
 #include <gtest/gtest.h>
 
-#include "support/picture_fixture.h"
 #include "support/game_harness.h"
+#include "support/two_buttons.h"
 
 namespace {
 
-constexpr Colour kBackdrop = 0x203040;
-constexpr Colour kNormal = 0x0000C0;
-constexpr Colour kHover = 0x00C000;
-constexpr Colour kPressed = 0xC00000;
-constexpr Colour kReleased = 0xC0C000;
+using namespace two_buttons;
 
-constexpr ButtonId kA = 'a';
-constexpr ButtonId kB = 'b';
-constexpr Rect kAreaA{100, 100, 140, 120};
-constexpr Rect kAreaB{140, 100, 180, 120};
-constexpr std::int32_t kOnAx = 120, kOnAy = 110;
-constexpr std::int32_t kOnBx = 160, kOnBy = 110;
 constexpr std::int32_t kOffX = 400, kOffY = 300;
 
 // A started program whose scene is set aside: the test composes a picture with two
@@ -33,11 +23,6 @@ class InputRoutingTest : public ::testing::Test {
       ASSERT_TRUE(s->Create(640, 480, 24));
       FillSolid(*s, kBackdrop);
     }
-    const Colour colours[4] = {kNormal, kHover, kPressed, kReleased};
-    for (int i = 0; i < 4; ++i) {
-      ASSERT_TRUE(lookArt[i].Create(40, 20, 24));
-      FillSolid(lookArt[i], colours[i]);
-    }
     for (auto [id, area] : {std::pair{kA, kAreaA}, std::pair{kB, kAreaB}}) {
       ASSERT_TRUE(game.buttons.AddImageButton(id, &game.backBuffer, area.left, area.top, 40, 20,
                                               Look(0), Look(1), Look(2), Look(3)));
@@ -47,11 +32,8 @@ class InputRoutingTest : public ::testing::Test {
   }
 
   Game& TheGame() { return harness.TheGame(); }
-  ImageLook Look(int which) const { return ImageLook{&lookArt[which], 0, 0, nullptr, 0, 0}; }
-  Colour OnScreen(const Rect& area) {
-    return PixelAt(harness.FrameBuffer(), (area.left + area.right) / 2,
-                   (area.top + area.bottom) / 2);
-  }
+  ImageLook Look(int which) const { return looks.Look(which); }
+  Colour OnScreen(const Rect& area) { return ShownAt(harness.FrameBuffer(), area); }
   // Delivers the posted events, and nothing else: no idle pass, no timer.
   static void Deliver() { headless::Advance(0); }
   static std::vector<Rect> PartialInvalidations() {
@@ -68,7 +50,7 @@ class InputRoutingTest : public ::testing::Test {
   }
 
   GameHarness harness;
-  Surface lookArt[4];
+  two_buttons::Looks looks;
 };
 
 TEST_F(InputRoutingTest, ChangedButtonIsRepaintedAtOnceAndAClickIsReported) {

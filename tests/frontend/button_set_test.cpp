@@ -7,24 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "support/picture_fixture.h"
 #include "frontend/button_set.h"
 #include "gfx/font.h"
 #include "gfx/shift_jis.h"
+#include "support/two_buttons.h"
 
 namespace {
 
-constexpr Colour kBackdrop = 0x203040;
-constexpr Colour kNormal = 0x0000C0;
-constexpr Colour kHover = 0x00C000;
-constexpr Colour kPressed = 0xC00000;
-constexpr Colour kReleased = 0xC0C000;
-constexpr Colour kScribble = 0x123456;
+using namespace two_buttons;
 
-constexpr ButtonId kA = 'a';
-constexpr ButtonId kB = 'b';
-constexpr Rect kAreaA{100, 100, 140, 120};
-constexpr Rect kAreaB{140, 100, 180, 120};  // touches A: the pointer can pass straight over
+constexpr Colour kScribble = 0x123456;
 
 enum class Event { Move, Down, Up };
 struct PointerEvent {
@@ -32,8 +24,6 @@ struct PointerEvent {
   std::int32_t x;
   std::int32_t y;
 };
-constexpr std::int32_t kOnAx = 120, kOnAy = 110;
-constexpr std::int32_t kOnBx = 160, kOnBy = 110;
 constexpr std::int32_t kOffX = 300, kOffY = 300;
 constexpr PointerEvent kMoveOnA{Event::Move, kOnAx, kOnAy};
 constexpr PointerEvent kDownOnA{Event::Down, kOnAx, kOnAy};
@@ -49,23 +39,16 @@ class ButtonSetTest : public ::testing::Test {
     ASSERT_TRUE(backdrop.Create(640, 480, 24));
     FillSolid(target, kBackdrop);
     FillSolid(backdrop, kBackdrop);
-    const Colour colours[4] = {kNormal, kHover, kPressed, kReleased};
-    for (int i = 0; i < 4; ++i) {
-      ASSERT_TRUE(lookArt[i].Create(40, 20, 24));
-      FillSolid(lookArt[i], colours[i]);
-    }
     ASSERT_TRUE(buttons.Resize(640, 480));
   }
 
-  ImageLook Look(int which) const { return ImageLook{&lookArt[which], 0, 0, nullptr, 0, 0}; }
+  ImageLook Look(int which) const { return looks.Look(which); }
   bool AddImage(ButtonId id, const Rect& area, bool withReleased = true) {
     return buttons.AddImageButton(id, &target, area.left, area.top, area.Width(), area.Height(),
                                   Look(0), Look(1), Look(2),
                                   withReleased ? Look(3) : ImageLook{});
   }
-  Colour Shown(const Rect& area) const {
-    return PixelAt(target, (area.left + area.right) / 2, (area.top + area.bottom) / 2);
-  }
+  Colour Shown(const Rect& area) const { return ShownAt(target, area); }
   // One pointer event: MouseMove's answer as 0 or 1, the others' id.
   int Send(const PointerEvent& e) {
     switch (e.event) {
@@ -81,7 +64,7 @@ class ButtonSetTest : public ::testing::Test {
 
   Surface target;
   Surface backdrop;
-  Surface lookArt[4];
+  two_buttons::Looks looks;
   ButtonSet buttons;
 };
 
@@ -162,7 +145,7 @@ TEST_F(ButtonSetTest, LooksAreBlendedThroughTheirMasksOverTheRestoredArea) {
   ASSERT_TRUE(mask.Create(40, 20, 24));
   FillSolid(mask, 0xFFFFFF);
   mask.FillBox(0, 20, 40, 20, 0x000000);  // the right half shows the artwork
-  auto masked = [&](int which) { return ImageLook{&lookArt[which], 0, 0, &mask, 0, 0}; };
+  auto masked = [&](int which) { return ImageLook{&looks.Art(which), 0, 0, &mask, 0, 0}; };
   target.FillBox(kAreaA.top, kAreaA.left, kAreaA.right, kAreaA.bottom, kScribble);
   ASSERT_TRUE(buttons.AddImageButton(kA, &target, kAreaA.left, kAreaA.top, 40, 20, masked(0),
                                      masked(1), masked(2), masked(3)));
