@@ -45,6 +45,17 @@ setup_game_folder() {
   cp -r "$source_dir/res/." "$work/res/"
 }
 
+# A private display, a game folder holding the artwork, and the game started in it:
+# sets game_pid and window (the main window's id).
+start_game() {
+  start_display
+  setup_game_folder
+  cd "$work"
+  "$binary" &
+  game_pid=$!
+  window=$(wait_for_window "トビメク") || fail "the window never appeared"
+}
+
 cleanup() {
   [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null || true
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true

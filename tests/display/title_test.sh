@@ -11,13 +11,7 @@ shots="${3:-}"
 source "$(dirname "$0")/display_common.sh"
 trap cleanup EXIT
 
-start_display
-setup_game_folder
-cd "$work"
-"$binary" &
-game_pid=$!
-
-window=$(wait_for_window "トビメク") || fail "the window never appeared"
+start_game
 menu_height=25
 
 client_size() { xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}'; }

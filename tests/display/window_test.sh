@@ -8,13 +8,7 @@ source_dir="$2"
 source "$(dirname "$0")/display_common.sh"
 trap cleanup EXIT
 
-start_display
-setup_game_folder
-cd "$work"
-"$binary" &
-game_pid=$!
-
-window=$(wait_for_window "トビメク") || fail "the window never appeared"
+start_game
 sleep 1
 read -r width height < <(xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
 [ "$width" -eq 640 ] || fail "window width is $width, not 640"
