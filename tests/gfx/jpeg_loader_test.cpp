@@ -6,6 +6,7 @@
 
 #include "gfx/image_writers.h"
 #include "gfx/surface.h"
+#include "gfx/loader_fixture.h"
 #include "gfx/surface_test_support.h"
 #include "support/temp_directory.h"
 
@@ -40,27 +41,7 @@ test_images::Bytes PngOfTwoByTwo() {
   return test_images::EncodePng(picture);
 }
 
-class JpegLoaderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(surface.Create(4, 2, 24));
-    test_pixels::FillPattern(surface, 3);
-    before = test_pixels::Snapshot(surface);
-  }
-  bool Load(const test_images::Bytes& bytes) {
-    test_images::WriteFile("picture.grk", bytes);
-    return surface.LoadJpeg("picture.grk");
-  }
-  void ExpectUnchanged() {
-    EXPECT_EQ(surface.Width(), 4);
-    EXPECT_EQ(surface.Height(), 2);
-    EXPECT_EQ(test_pixels::Snapshot(surface), before);
-  }
-
-  TempDirectory directory;
-  Surface surface;
-  std::string before;
-};
+using JpegLoaderTest = LoaderFixture<&Surface::LoadJpeg>;
 
 TEST_F(JpegLoaderTest, ColourPictureLoadsAsBlueGreenRedTopRowFirst) {
   // Top half red and green, bottom half blue and white, 16 × 16.

@@ -7,6 +7,7 @@
 
 #include "gfx/image_writers.h"
 #include "gfx/surface.h"
+#include "gfx/loader_fixture.h"
 #include "gfx/surface_test_support.h"
 #include "support/temp_directory.h"
 
@@ -106,28 +107,7 @@ std::vector<LoadCase> LoadCases() {
   return cases;
 }
 
-class PngLoaderTest : public ::testing::Test {
- protected:
-  // A Surface holding a picture of its own, to see whether a failed load touches it.
-  void SetUp() override {
-    ASSERT_TRUE(surface.Create(4, 2, 24));
-    test_pixels::FillPattern(surface, 9);
-    before = test_pixels::Snapshot(surface);
-  }
-  bool Load(const test_images::Bytes& bytes) {
-    test_images::WriteFile("picture.grk", bytes);
-    return surface.LoadPng("picture.grk");
-  }
-  void ExpectUnchanged() {
-    EXPECT_EQ(surface.Width(), 4);
-    EXPECT_EQ(surface.Height(), 2);
-    EXPECT_EQ(test_pixels::Snapshot(surface), before);
-  }
-
-  TempDirectory directory;
-  Surface surface;
-  std::string before;
-};
+using PngLoaderTest = LoaderFixture<&Surface::LoadPng>;
 
 TEST_F(PngLoaderTest, EveryColourTypeAndBitDepthLoadsAs24BitBlueGreenRed) {
   for (const LoadCase& c : LoadCases()) {
