@@ -15,6 +15,7 @@
 #include "gfx/polygon_region.h"
 #include "gfx/shift_jis.h"
 #include "gfx/surface.h"
+#include "memcpy_baseline.h"
 
 #ifdef TOBIMEKU_HAVE_PIXMAN
 #include <pixman.h>
@@ -54,23 +55,8 @@ Pictures& ThePictures() {
   return pictures;
 }
 
-// Seconds for one memcpy of the 24-bit picture's pixel memory: the median of many runs.
 double MemcpySeconds() {
-  static const double seconds = [] {
-    const Surface& from = ThePictures().from;
-    const std::size_t bytes = std::size_t(from.Stride()) * kHeight;
-    std::vector<std::uint8_t> to(bytes);
-    std::vector<double> runs;
-    for (int i = 0; i < 301; ++i) {
-      const auto start = Clock::now();
-      std::memcpy(to.data(), from.Pixels(), bytes);
-      benchmark::DoNotOptimize(to.data());
-      benchmark::ClobberMemory();
-      runs.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
-    return runs[runs.size() / 2];
-  }();
+  static const double seconds = MemcpyMedianSeconds(ThePictures().from);
   return seconds;
 }
 

@@ -14,6 +14,7 @@
 #include "app/game.h"
 #include "effects/transition_kinds.h"
 #include "gfx/surface.h"
+#include "memcpy_baseline.h"
 
 namespace {
 
@@ -46,23 +47,8 @@ Pictures& ThePictures() {
   return pictures;
 }
 
-// Seconds for one memcpy of the picture's pixel memory: the median of many runs.
 double MemcpySeconds() {
-  static const double seconds = [] {
-    const Surface& from = ThePictures().source;
-    const std::size_t bytes = static_cast<std::size_t>(from.Stride()) * kHeight;
-    std::vector<std::uint8_t> to(bytes);
-    std::vector<double> runs;
-    for (int i = 0; i < 301; ++i) {
-      const auto start = Clock::now();
-      std::memcpy(to.data(), from.Pixels(), bytes);
-      benchmark::DoNotOptimize(to.data());
-      benchmark::ClobberMemory();
-      runs.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
-    return runs[runs.size() / 2];
-  }();
+  static const double seconds = MemcpyMedianSeconds(ThePictures().source);
   return seconds;
 }
 
