@@ -89,10 +89,7 @@ std::optional<int> Application::StartUp() {
     return 0;
   }
 
-  if (!platform::SetClientSizeKeepingCentre(window, kStartWidth, kStartHeight)) {
-    Warn(window, "トビメク", "クライアント領域調整に失敗しました");
-    return 0;
-  }
+  if (!SetClientSizeOrEnd(window, kStartWidth, kStartHeight)) return 0;
   platform::CentreOnDesktopAndShow(window);
   platform::InvalidateAll(window);
 
@@ -118,6 +115,14 @@ void Application::OnCreate(platform::WindowHandle created) {
   // The presents scene's first step runs while the window is being created, before the
   // first idle pass turns the boot scene into the presents scene.
   PresentsScene(game);
+}
+
+bool SetClientSizeOrEnd(platform::WindowHandle window, std::int32_t width, std::int32_t height) {
+  if (platform::SetClientSizeKeepingCentre(window, width, height)) return true;
+  Warn(window, "トビメク", "クライアント領域調整に失敗しました");
+  platform::DestroyWindow(window);
+  platform::Quit(0);
+  return false;
 }
 
 void ConfirmClose(platform::WindowHandle window) {

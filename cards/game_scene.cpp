@@ -1,6 +1,7 @@
 // The card game scene: the table is set up over steps 0 to 4 (window and pictures, deal,
 // frame, cards revealed, counters), step 5 plays the pending clicks until the table is
 // empty, and the steps after it are the results'.
+#include "app/application.h"
 #include "app/game.h"
 #include "app/paths.h"
 #include "app/scenes.h"
@@ -33,15 +34,7 @@ enum Step : std::int32_t {
 bool GrowToTable(Game& game) {
   game.buttons.Resize(kTableWidth, kTableHeight);
   game.frameBuffer->Create(kTableWidth, kTableHeight, 24);
-  if (platform::SetClientSizeKeepingCentre(game.mainWindow, kTableWidth, kTableHeight)) {
-    return true;
-  }
-  platform::ShowMessageBox(game.mainWindow, ShiftJis("クライアント領域調整に失敗しました"),
-                           ShiftJis("トビメク"), platform::MessageIcon::Warning,
-                           platform::MessageButtons::Ok);
-  platform::DestroyWindow(game.mainWindow);
-  platform::Quit(0);
-  return false;
+  return SetClientSizeOrEnd(game.mainWindow, kTableWidth, kTableHeight);
 }
 
 // The 640×480 background tiled over the 800×600 table, every piece from its origin.

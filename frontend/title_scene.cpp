@@ -43,11 +43,6 @@ enum TitleStep : std::int32_t {
   StepRankingView = 4,
 };
 
-void Warn(platform::WindowHandle owner, std::string_view text) {
-  platform::ShowMessageBox(owner, ShiftJis(text), ShiftJis("トビメク"),
-                           platform::MessageIcon::Warning, platform::MessageButtons::Ok);
-}
-
 // Whatever an interrupted game left running or open goes: the clock and the name field.
 bool TidyUp(Game& game) {
   if (game.transition.IsRunning()) return false;
@@ -64,13 +59,9 @@ void ShrinkFromGame(Game& game) {
   game.buttons.Resize(kTitleWidth, kTitleHeight);
   game.frameBuffer->Create(kTitleWidth, kTitleHeight, 24);
   game.frameBuffer->FillBox(0, 0, kTitleWidth, kTitleHeight, kWhite);
-  if (!platform::SetClientSizeKeepingCentre(game.mainWindow, kTitleWidth, kTitleHeight)) {
-    // Without a fitting window the game cannot go on; the program ends once this step is
-    // done, as it does when the window is closed.
-    Warn(game.mainWindow, "クライアント領域調整に失敗しました");
-    platform::DestroyWindow(game.mainWindow);
-    platform::Quit(0);
-  }
+  // Without a fitting window the game cannot go on; the program ends once this step is
+  // done, as it does when the window is closed.
+  SetClientSizeOrEnd(game.mainWindow, kTitleWidth, kTitleHeight);
 }
 
 // The logo's left half is its artwork, the right half its mask.
