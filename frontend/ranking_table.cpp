@@ -12,6 +12,7 @@
 
 #include "app/paths.h"
 #include "frontend/ranking_name.h"
+#include "frontend/record_file_system.h"
 #include "frontend/record_scramble.h"
 #include "frontend/record_text.h"
 
@@ -37,7 +38,7 @@ bool IsRank(int rank) { return rank >= 1 && rank <= kRankingPlaces; }
 std::string RecordFilePath() { return HostPath(".\\record.rck"); }
 
 bool RankingTable::Load(RecordBuffer& buffer, const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int descriptor = record_file_system::OpenForReading(path.c_str());
   if (descriptor < 0) return false;
   struct stat status {};
   if (::fstat(descriptor, &status) != 0 || status.st_size <= 0) {

@@ -1,26 +1,13 @@
 #include "frontend/record_file_writer.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <filesystem>
+
+#include "frontend/record_file_system.h"
 
 namespace {
-
-int CreateNew(const char* path) {
-  return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-}
-
-long Write(int descriptor, const void* data, std::size_t size) {
-  return static_cast<long>(::write(descriptor, data, size));
-}
-
-int Flush(int descriptor) { return ::fsync(descriptor); }
-
-int Rename(const char* from, const char* to) { return std::rename(from, to); }
 
 bool WriteAll(int descriptor, std::span<const std::uint8_t> bytes, const FileOps& ops) {
   while (!bytes.empty()) {
@@ -40,21 +27,11 @@ std::string TemporaryName(const std::string& path, unsigned attempt) {
          std::to_string(attempt);
 }
 
-// Makes the rename itself durable. The new file is already in place, so a failure here
-// changes nothing the game can act on and is not reported.
-void FlushFolderOf(const std::string& path) {
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (folder.empty()) folder = ".";
-  const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return;
-  ::fsync(descriptor);
-  ::close(descriptor);
-}
-
 }  // namespace
 
 const FileOps& FileOps::System() {
-  static const FileOps ops{CreateNew, Write, Flush, Rename};
+  static const FileOps ops{record_file_system::CreateNew, record_file_system::Write,
+                           record_file_system::Flush, record_file_system::Rename};
   return ops;
 }
 
@@ -76,6 +53,8 @@ bool ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t
     ::unlink(temporary.c_str());
     return false;
   }
-  FlushFolderOf(path);
+  // Makes the rename itself durable. The new file is already in place, so a failure here
+  // changes nothing the game can act on and is not reported.
+  record_file_system::FlushFolderOf(path);
   return true;
 }

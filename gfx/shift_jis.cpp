@@ -1,42 +1,12 @@
 #include "gfx/shift_jis.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
-namespace {
-
-// One conversion through iconv; nullopt on the first character that does not convert.
-std::optional<std::string> Convert(const char* to, const char* from, std::string_view input) {
-  iconv_t converter = iconv_open(to, from);
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string output;
-  std::vector<char> buffer(input.size() * 4 + 16);
-  char* in = const_cast<char*>(input.data());
-  size_t inLeft = input.size();
-  std::optional<std::string> result;
-  for (;;) {
-    char* out = buffer.data();
-    size_t outLeft = buffer.size();
-    size_t done = iconv(converter, &in, &inLeft, &out, &outLeft);
-    output.append(buffer.data(), buffer.size() - outLeft);
-    if (done != static_cast<size_t>(-1)) {
-      result = std::move(output);
-      break;
-    }
-    if (errno != E2BIG) break;
-  }
-  iconv_close(converter);
-  return result;
-}
-
-}  // namespace
+#include "gfx/shift_jis_codec.h"
 
 std::optional<std::string> TryUtf8ToShiftJis(std::string_view utf8) {
-  return Convert("CP932", "UTF-8", utf8);
+  return shift_jis_codec::FromUtf8(utf8);
 }
 
 std::string ShiftJis(std::string_view utf8) {
@@ -59,10 +29,15 @@ std::optional<char32_t> ShiftJisCharToUnicode(std::uint16_t code) {
     bytes[0] = char(code);
     input = std::string_view(bytes, 1);
   }
-  std::optional<std::string> utf32 = Convert("UTF-32LE", "CP932", input);
-  if (!utf32 || utf32->size() != 4) return std::nullopt;
-  const auto* b = reinterpret_cast<const unsigned char*>(utf32->data());
-  return char32_t(b[0] | (b[1] << 8) | (b[2] << 16) | (char32_t(b[3]) << 24));
+  // Exactly one code point, read back from its UTF-8 form.
+  std::optional<std::string> utf8 = shift_jis_codec::ToUtf8(input);
+  if (!utf8 || utf8->empty()) return std::nullopt;
+  const auto* b = reinterpret_cast<const unsigned char*>(utf8->data());
+  const std::size_t length = b[0] < 0x80 ? 1 : b[0] < 0xE0 ? 2 : b[0] < 0xF0 ? 3 : 4;
+  if (utf8->size() != length) return std::nullopt;
+  char32_t point = length == 1 ? b[0] : b[0] & (0x3F >> (length - 1));
+  for (std::size_t i = 1; i < length; ++i) point = point << 6 | (b[i] & 0x3F);
+  return point;
 }
 
 std::string ShiftJisToUtf8(std::string_view shiftJis) {
@@ -71,7 +46,7 @@ std::string ShiftJisToUtf8(std::string_view shiftJis) {
   while (i < shiftJis.size()) {
     auto lead = static_cast<std::uint8_t>(shiftJis[i]);
     size_t length = (IsShiftJisLeadByte(lead) && i + 1 < shiftJis.size()) ? 2 : 1;
-    std::optional<std::string> piece = Convert("UTF-8", "CP932", shiftJis.substr(i, length));
+    std::optional<std::string> piece = shift_jis_codec::ToUtf8(shiftJis.substr(i, length));
     result += piece ? *piece : std::string("\xEF\xBF\xBD");
     i += length;
   }

@@ -47,7 +47,7 @@ class Picture {
   }
 
   bool Write(const std::filesystem::path& path) const {
-    FILE* file = std::fopen(path.c_str(), "wb");
+    FILE* file = std::fopen(path.string().c_str(), "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);

@@ -87,8 +87,8 @@ TEST(FuzzSeeds, CommittedSeedsLoadAsMeant) {
     }
     ASSERT_TRUE(fs::exists(path));
     Surface surface;
-    const bool loaded = seed.target == "png_loader_fuzz" ? surface.LoadPng(path.c_str())
-                                                         : surface.LoadJpeg(path.c_str());
+    const bool loaded = seed.target == "png_loader_fuzz" ? surface.LoadPng(path.string().c_str())
+                                                         : surface.LoadJpeg(path.string().c_str());
     EXPECT_EQ(loaded, seed.loads);
   }
 }

@@ -1,14 +1,22 @@
 #include "support/temp_directory.h"
 
 #include <cstdlib>
+#include <random>
 #include <string>
 
 namespace fs = std::filesystem;
 
 TempDirectory::TempDirectory() : previous(fs::current_path()) {
-  std::string pattern = (fs::temp_directory_path() / "tobimeku-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  path = pattern;
+  // A fresh folder of its own; create_directory fails on a name that exists, so two test
+  // processes never share one (mkdtemp is not in every C library).
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  std::error_code error;
+  for (int attempt = 0; path.empty() && attempt < 100; ++attempt) {
+    fs::path candidate = fs::temp_directory_path() / ("tobimeku-test-" + std::to_string(random()));
+    if (fs::create_directory(candidate, error)) path = candidate;
+  }
+  if (path.empty()) std::abort();
   fs::current_path(path);
 }
 
