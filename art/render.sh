@@ -74,6 +74,15 @@ LIST
 rsvg-convert -w 128 -h 128 "$art/icon.svg" -o "$res/tobimeku.png"
 rsvg-convert -w 32 -h 32 "$art/icon.svg" -o "$res/tobimeku-32.png"
 rsvg-convert -w 16 -h 16 "$art/icon.svg" -o "$res/tobimeku-16.png"
+# The Windows program's icon: every size the shell asks for, in one file, built into the
+# .exe as a resource (so it lives beside the Windows backend, not in res/).
+icon_images=()
+for size in 16 20 24 32 40 48 64 128 256; do
+  rsvg-convert -w "$size" -h "$size" "$art/icon.svg" -o "$tmp/icon-$size.png"
+  icon_images+=("$tmp/icon-$size.png")
+done
+mkdir -p "$art/../platform/win32"
+convert "${icon_images[@]}" -strip "$art/../platform/win32/tobimeku.ico"
 
 if [[ "${1:-}" == "--review" ]]; then
   python3 "$art/review.py" "$res" "$art/review"

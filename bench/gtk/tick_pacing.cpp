@@ -1,4 +1,5 @@
-// Tick pacing in the real GTK loop: how long the presents logo's 24 frames, the presents
+// Tick pacing in the real loop of the backend it is linked with (GTK; Win32 in the
+// Windows build, run under Wine): how long the presents logo's 24 frames, the presents
 // fade's 32 steps and a minute of the game clock take when driven by the game's own timers,
 // each tick doing the drawing work of its scene (a whole-picture blend). Run under a
 // display (Xvfb is fine):  tobimeku_tick_pacing [clock-seconds]

@@ -1,0 +1,149 @@
+// Font lookup on Windows: the system's font folder and the player's own, read with
+// FreeType, since the game draws with FreeType there too.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "gfx/shift_jis.h"
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+struct InstalledFace {
+  FontFile file;
+  std::vector<std::string> families;  // UTF-8: the English name and the localised ones
+  bool hasHiragana = false;
+  bool fixedWidth = false;
+};
+
+std::string Utf8OfWide(const std::wstring& wide, UINT codePage = CP_UTF8) {
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  const int length =
+      WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string result(static_cast<std::size_t>(std::max(length, 0)), '\0');
+  WideCharToMultiByte(codePage, 0, wide.data(), size, result.data(), length, nullptr, nullptr);
+  return result;
+}
+
+// FreeType opens files with the C library's narrow calls, which take the system's ANSI
+// code page; a path that does not fit it is handed over in its 8.3 short form.
+std::string NarrowPath(const std::wstring& path) {
+  BOOL lossy = FALSE;
+  const int size = static_cast<int>(path.size());
+  const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.data(), size, nullptr,
+                                         0, nullptr, &lossy);
+  if (!lossy && length > 0) return Utf8OfWide(path, CP_ACP);
+  wchar_t shortPath[MAX_PATH];
+  const DWORD got = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
+  if (got == 0 || got >= MAX_PATH) return {};
+  return Utf8OfWide(shortPath, CP_ACP);
+}
+
+// Family names as the font's name table gives them for Windows (UTF-16, big-endian).
+void ReadFamilyNames(FT_Face face, std::vector<std::string>& families) {
+  if (face->family_name) families.emplace_back(face->family_name);
+  const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+  for (FT_UInt i = 0; i < count; ++i) {
+    FT_SfntName name;
+    if (FT_Get_Sfnt_Name(face, i, &name) != 0) continue;
+    if (name.platform_id != TT_PLATFORM_MICROSOFT || name.name_id != TT_NAME_ID_FONT_FAMILY)
+      continue;
+    std::wstring wide;
+    for (FT_UInt b = 0; b + 1 < name.string_len; b += 2)
+      wide.push_back(wchar_t(name.string[b] << 8 | name.string[b + 1]));
+    families.push_back(Utf8OfWide(wide));
+  }
+}
+
+void ScanFolder(FT_Library library, const std::wstring& folder, std::vector<InstalledFace>& faces) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    std::wstring name = found.cFileName;
+    std::transform(name.begin(), name.end(), name.begin(), ::towlower);
+    if (!name.ends_with(L".ttf") && !name.ends_with(L".ttc") && !name.ends_with(L".otf")) continue;
+    const std::string path = NarrowPath(folder + L"\\" + found.cFileName);
+    if (path.empty()) continue;
+    FT_Long faceCount = 1;
+    for (FT_Long index = 0; index < faceCount; ++index) {
+      FT_Face face = nullptr;
+      if (FT_New_Face(library, path.c_str(), index, &face) != 0) break;
+      faceCount = face->num_faces;
+      InstalledFace installed{FontFile{path, int(index)}, {}, false, false};
+      ReadFamilyNames(face, installed.families);
+      installed.hasHiragana = FT_Get_Char_Index(face, 0x3042) != 0;
+      installed.fixedWidth = FT_IS_FIXED_WIDTH(face);
+      faces.push_back(std::move(installed));
+      FT_Done_Face(face);
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
+std::wstring SystemFontFolder() {
+  wchar_t windows[MAX_PATH];
+  const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return {};
+  return std::wstring(windows, length) + L"\\Fonts";
+}
+
+// Fonts a player installed for themselves alone live here.
+std::wstring UserFontFolder() {
+  wchar_t local[MAX_PATH];
+  const DWORD length = GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return {};
+  return std::wstring(local, length) + L"\\Microsoft\\Windows\\Fonts";
+}
+
+// Every face in both folders, read once: the game asks for its fonts many times.
+const std::vector<InstalledFace>& InstalledFaces() {
+  static const std::vector<InstalledFace> faces = [] {
+    std::vector<InstalledFace> all;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return all;
+    for (const std::wstring& folder : {SystemFontFolder(), UserFontFolder()})
+      if (!folder.empty()) ScanFolder(library, folder, all);
+    FT_Done_FreeType(library);
+    return all;
+  }();
+  return faces;
+}
+
+std::optional<FontFile> Family(std::string_view utf8) {
+  for (const InstalledFace& face : InstalledFaces()) {
+    if (!face.hasHiragana) continue;
+    if (std::find(face.families.begin(), face.families.end(), utf8) != face.families.end())
+      return face.file;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<FontFile> FindFontFile(std::string_view faceName) {
+  if (auto exact = Family(ShiftJisToUtf8(faceName))) return exact;
+  // The usual Japanese gothics of Windows and the one we install on Linux, monospaced
+  // first, as the game's layout expects.
+  for (const char* gothic :
+       {"MS Gothic", "IPAGothic", "BIZ UDGothic", "MS UI Gothic", "Yu Gothic", "Meiryo"}) {
+    if (auto found = Family(gothic)) return found;
+  }
+  const std::vector<InstalledFace>& faces = InstalledFaces();
+  for (bool wantFixed : {true, false}) {
+    for (const InstalledFace& face : faces)
+      if (face.hasHiragana && (face.fixedWidth || !wantFixed)) return face.file;
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform

@@ -1,0 +1,262 @@
+// The message loop, the idle pass, drift-free timers and the clocks.
+//
+// Timer ticks must reach the game on the main thread, also while a message box runs its
+// own modal loop, and at periods (27 ms, 10 ms) finer than the ordinary window timer's
+// 15.6 ms steps. A waiter thread sleeps on a high-resolution waitable timer until the next
+// tick is due and then posts one message to a message-only window of the main thread; any
+// message loop (ours or a message box's) dispatches it, and the main thread runs every
+// tick that is due. The schedule itself (tick k at start + k × interval) lives on the main
+// thread only.
+#include <windows.h>
+// After windows.h, which it builds on.
+#include <mmsystem.h>
+
+#include <atomic>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/win32/win32_loop.h"
+#include "platform/win32/win32_state.h"
+
+namespace platform::win32 {
+namespace {
+
+// Windows 10 1803's high-resolution timer; older headers do not name it.
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
+constexpr UINT kTicksDueMessage = WM_APP + 1;
+constexpr std::int64_t kIdlePeriodMicroseconds = 10'000;
+constexpr std::int64_t kNoDeadline = INT64_MAX;
+
+std::int64_t NowMicroseconds() {
+  static const LONGLONG frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f.QuadPart;
+  }();
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  return std::int64_t(counter.QuadPart / frequency * 1'000'000 +
+                      counter.QuadPart % frequency * 1'000'000 / frequency);
+}
+
+// A waitable timer that honours a 1 ms deadline: the high-resolution kind where the
+// system has it, otherwise the ordinary kind with the system timer at 1 ms.
+HANDLE CreatePreciseTimer() {
+  HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                        TIMER_ALL_ACCESS);
+  if (timer) return timer;
+  timeBeginPeriod(1);
+  return CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+}
+
+// Arms `timer` for an absolute time on the microsecond clock.
+void ArmAt(HANDLE timer, std::int64_t deadline) {
+  const std::int64_t wait = std::max<std::int64_t>(0, deadline - NowMicroseconds());
+  LARGE_INTEGER due;
+  due.QuadPart = -wait * 10;  // negative: relative, in 100 ns units
+  SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE);
+}
+
+struct RepeatingTimer {
+  std::int64_t start;
+  std::int64_t interval;
+  std::uint64_t ticksDone;
+  TickReceiver* receiver;
+  std::int64_t NextDue() const { return start + std::int64_t(ticksDone + 1) * interval; }
+};
+
+// The waiter thread and what it shares with the main thread.
+class TickWaiter {
+ public:
+  // Tells the waiter the earliest tick now due (kNoDeadline: none). Every call is a new
+  // request, even for the same deadline: a message for it is posted once more.
+  void Schedule(std::int64_t deadline) {
+    if (!Start()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      request = Request{deadline, request.generation + 1};
+    }
+    SetEvent(rescheduled);
+  }
+  // The main thread took the posted message; the next one may be posted.
+  void Delivered() { posted.store(false); }
+
+ private:
+  struct Request {
+    std::int64_t deadline = kNoDeadline;
+    std::uint64_t generation = 0;
+  };
+
+  bool Start() {
+    if (thread) return true;
+    messageWindow = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+    if (!messageWindow) return false;
+    SetWindowLongPtrW(messageWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MessageProc));
+    rescheduled = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    thread = CreateThread(nullptr, 0, &Run, this, 0, nullptr);
+    return thread != nullptr;
+  }
+
+  static DWORD WINAPI Run(void* self) {
+    auto* waiter = static_cast<TickWaiter*>(self);
+    HANDLE timer = CreatePreciseTimer();
+    HANDLE handles[] = {waiter->rescheduled, timer};
+    std::uint64_t firedGeneration = 0;
+    for (;;) {
+      Request current;
+      {
+        std::lock_guard<std::mutex> lock(waiter->mutex);
+        current = waiter->request;
+      }
+      // A request already answered waits for the next one.
+      const bool armed = current.deadline != kNoDeadline && current.generation != firedGeneration;
+      if (armed) ArmAt(timer, current.deadline);
+      const DWORD woke = WaitForMultipleObjects(armed ? 2 : 1, handles, FALSE, INFINITE);
+      if (woke != WAIT_OBJECT_0 + 1) continue;
+      firedGeneration = current.generation;
+      if (!waiter->posted.exchange(true))
+        PostMessageW(waiter->messageWindow, kTicksDueMessage, 0, 0);
+    }
+  }
+
+  static LRESULT CALLBACK MessageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (HandleLoopMessage(message)) return 0;
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  HWND messageWindow = nullptr;
+  HANDLE rescheduled = nullptr;
+  HANDLE thread = nullptr;
+  std::mutex mutex;
+  Request request;
+  std::atomic<bool> posted{false};
+};
+
+TickWaiter& Waiter() {
+  static TickWaiter waiter;
+  return waiter;
+}
+
+std::map<std::uint32_t, RepeatingTimer>& Timers() {
+  static std::map<std::uint32_t, RepeatingTimer> timers;
+  return timers;
+}
+
+void ScheduleNextTick() {
+  std::int64_t next = kNoDeadline;
+  for (const auto& [id, timer] : Timers()) next = std::min(next, timer.NextDue());
+  Waiter().Schedule(next);
+}
+
+// Runs every tick that is due, in the order of their due times' timers. A receiver may
+// start or stop timers, itself included.
+void RunDueTicks() {
+  Waiter().Delivered();
+  const std::int64_t now = NowMicroseconds();
+  std::vector<std::uint32_t> ids;
+  for (const auto& [id, timer] : Timers()) ids.push_back(id);
+  for (std::uint32_t id : ids) {
+    auto found = Timers().find(id);
+    if (found == Timers().end() || found->second.NextDue() > now) continue;
+    RepeatingTimer& timer = found->second;
+    // Ticks missed while the thread was busy are not replayed in a burst: the next tick is
+    // the first one still ahead.
+    ++timer.ticksDone;
+    const auto ticksDue = std::uint64_t((now - timer.start) / timer.interval);
+    if (ticksDue > timer.ticksDone) timer.ticksDone = ticksDue;
+    timer.receiver->OnPlatformTick(id);
+  }
+  ScheduleNextTick();
+}
+
+// Sleeps until a message arrives or the deadline passes, to the millisecond.
+void WaitForMessageUntil(std::int64_t deadline) {
+  static HANDLE timer = CreatePreciseTimer();
+  ArmAt(timer, deadline);
+  MsgWaitForMultipleObjectsEx(1, &timer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+}  // namespace
+
+bool HandleLoopMessage(UINT message) {
+  if (message != kTicksDueMessage) return false;
+  RunDueTicks();
+  return true;
+}
+
+}  // namespace platform::win32
+
+namespace platform {
+
+using namespace win32;
+
+int RunMessageLoop() {
+  BackendState& s = State();
+  // A Quit before the loop starts ends it at once; either way the quit is used up here.
+  if (s.quitting) {
+    s.quitting = false;
+    return s.exitCode;
+  }
+  std::int64_t nextIdle = NowMicroseconds();
+  for (;;) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        s.quitting = false;
+        return s.exitCode;
+      }
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    // No message waits: the scenes' turn, at most every 10 ms and never under a message
+    // box (whose own loop runs instead of this one).
+    const std::int64_t now = NowMicroseconds();
+    if (now >= nextIdle) {
+      nextIdle = now + kIdlePeriodMicroseconds;
+      if (s.modalDepth == 0 && s.window && s.sink) s.sink->OnIdle();
+      continue;
+    }
+    WaitForMessageUntil(nextIdle);
+  }
+}
+
+void Quit(int exitCode) {
+  BackendState& s = State();
+  s.quitting = true;
+  s.exitCode = exitCode;
+  PostQuitMessage(exitCode);
+}
+
+std::uint32_t MillisecondClock() {
+  return static_cast<std::uint32_t>(NowMicroseconds() / 1000);
+}
+
+std::int64_t CalendarSeconds() {
+  return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+// The waitable timer is armed in 100 ns units; a 1 ms period is honoured.
+std::uint32_t TimerMinimumPeriod() {
+  return 1;
+}
+
+std::uint32_t StartRepeatingTimer(std::uint32_t intervalMs, TickReceiver& receiver) {
+  if (intervalMs == 0) return 0;
+  static std::uint32_t nextId = 1;
+  const std::uint32_t id = nextId++;
+  Timers()[id] = RepeatingTimer{NowMicroseconds(), std::int64_t(intervalMs) * 1000, 0, &receiver};
+  ScheduleNextTick();
+  return id;
+}
+
+void StopRepeatingTimer(std::uint32_t timerId) {
+  if (Timers().erase(timerId)) ScheduleNextTick();
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// State of the Win32 backend, shared by its files and private to them.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace platform::win32 {
+
+// The menu command ids the game uses stay below this; the name field's control id.
+constexpr int kTextFieldControlId = 1000;
+
+struct BackendState {
+  EventSink* sink = nullptr;
+  HWND window = nullptr;
+  HWND textField = nullptr;
+  HFONT textFieldFont = nullptr;
+  HMENU menu = nullptr;
+  TextSize gameSize{};    // the client area in game pixels
+  int scale = 1;          // device pixels per game pixel, whole
+  int modalDepth = 0;     // message boxes open; no idle pass meanwhile
+  bool quitting = false;  // Quit was called
+  int exitCode = 0;
+};
+
+BackendState& State();
+
+// The tags the core holds for the two windows.
+inline WindowHandle MainWindowTag() {
+  return reinterpret_cast<WindowTag*>(1);
+}
+inline WindowHandle TextFieldTag() {
+  return reinterpret_cast<WindowTag*>(2);
+}
+
+// Places the name field and sizes its font for the current scale.
+void LayOutTextField();
+// The rectangle the name field covers, in game pixels (kept for rescaling).
+Rect& TextFieldGameRect();
+
+}  // namespace platform::win32
