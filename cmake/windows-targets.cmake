@@ -48,7 +48,7 @@ if(win32_test_sources)
     GTest::gtest_main)
   add_test(NAME wine.win32 COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/with_display.sh
     ${CMAKE_SOURCE_DIR} ${wine_prefix} $<TARGET_FILE:tobimeku_win32_tests> --gtest_brief=1)
-  set_tests_properties(wine.win32 PROPERTIES TIMEOUT 300)
+  set_tests_properties(wine.win32 PROPERTIES TIMEOUT 300 RUN_SERIAL ON)
 endif()
 
 # The real program under Wine and Xvfb, driven like a player.

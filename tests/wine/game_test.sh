@@ -17,12 +17,16 @@ source "$source_dir/tests/display/display_common.sh"
 screens="$(dirname "$binary")/wine-screens"
 mkdir -p "$screens"
 
+# Wine's desktop process belongs to the display its server was started with: no server
+# of another test is reused, and ours ends with our display (the test runs alone).
+stop_wine() { WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; }
 wine_cleanup() {
-  [ -n "${game_pid:-}" ] && WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+  stop_wine
   game_pid=""
-  cleanup
+  cleanup || true
 }
 trap wine_cleanup EXIT
+stop_wine
 
 # Waits up to $1 tenths of a second for a command to succeed.
 wait_until() {
@@ -81,7 +85,7 @@ shot table
 
 # A card turns: its white face replaces the back.
 xdotool mousemove --window "$window" 56 $((75 + menu_height)) click 1
-wait_until 50 is_white 35 60 || fail "the card did not turn"
+wait_until 100 is_white 35 60 || fail "the card did not turn"
 shot card
 
 # The game menu's quit item asks; Yes (the default button) ends the program.
