@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,11 @@ void ReadFamilyNames(FT_Face face, std::vector<std::string>& families) {
   }
 }
 
-void ScanFolder(FT_Library library, const std::wstring& folder, std::vector<InstalledFace>& faces) {
+// Reads the faces of the font files in `folder` whose names match `pattern`.
+void ScanFolder(FT_Library library, const std::wstring& folder, const wchar_t* pattern,
+                std::vector<InstalledFace>& faces) {
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+  HANDLE search = FindFirstFileW((folder + L"\\" + pattern).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
@@ -105,22 +108,34 @@ std::wstring UserFontFolder() {
   return std::wstring(local, length) + L"\\Microsoft\\Windows\\Fonts";
 }
 
-// Every face in both folders, read once: the game asks for its fonts many times.
-const std::vector<InstalledFace>& InstalledFaces() {
-  static const std::vector<InstalledFace> faces = [] {
-    std::vector<InstalledFace> all;
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) return all;
-    for (const std::wstring& folder : {SystemFontFolder(), UserFontFolder()})
-      if (!folder.empty()) ScanFolder(library, folder, all);
-    FT_Done_FreeType(library);
-    return all;
-  }();
+std::vector<InstalledFace> Scan(std::initializer_list<const wchar_t*> patterns) {
+  std::vector<InstalledFace> all;
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return all;
+  for (const std::wstring& folder : {SystemFontFolder(), UserFontFolder()}) {
+    if (folder.empty()) continue;
+    for (const wchar_t* pattern : patterns) ScanFolder(library, folder, pattern, all);
+  }
+  FT_Done_FreeType(library);
+  return all;
+}
+
+// The files of the usual Japanese gothic, read first: a system folder holds hundreds of
+// fonts, and reading them all would hold up the start of the game.
+const std::vector<InstalledFace>& UsualGothics() {
+  static const std::vector<InstalledFace> faces = Scan({L"msgothic.ttc", L"ipag.ttf"});
   return faces;
 }
 
-std::optional<FontFile> Family(std::string_view utf8) {
-  for (const InstalledFace& face : InstalledFaces()) {
+// Every face in both folders, read once and only when needed.
+const std::vector<InstalledFace>& InstalledFaces() {
+  static const std::vector<InstalledFace> faces = Scan({L"*"});
+  return faces;
+}
+
+std::optional<FontFile> Family(std::string_view utf8,
+                               const std::vector<InstalledFace>& faces = InstalledFaces()) {
+  for (const InstalledFace& face : faces) {
     if (!face.hasHiragana) continue;
     if (std::find(face.families.begin(), face.families.end(), utf8) != face.families.end())
       return face.file;
@@ -131,7 +146,9 @@ std::optional<FontFile> Family(std::string_view utf8) {
 }  // namespace
 
 std::optional<FontFile> FindFontFile(std::string_view faceName) {
-  if (auto exact = Family(ShiftJisToUtf8(faceName))) return exact;
+  const std::string wanted = ShiftJisToUtf8(faceName);
+  if (auto usual = Family(wanted, UsualGothics())) return usual;
+  if (auto exact = Family(wanted)) return exact;
   // The usual Japanese gothics of Windows and the one we install on Linux, monospaced
   // first, as the game's layout expects.
   for (const char* gothic :
