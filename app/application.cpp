@@ -55,7 +55,9 @@ const std::string& MenuText(int which) {
 Application::Application(Game& game) : game(game) {}
 
 Application::~Application() {
-  // The game's pictures and timers must not point at a frame buffer that is gone.
+  // The game's timers draw into the frame buffer and with the default font: they stop
+  // before either goes, and the game keeps no pointer to a frame buffer that is gone.
+  game.StopTimers();
   game.frameBuffer = nullptr;
   game.mainWindow = nullptr;
 }

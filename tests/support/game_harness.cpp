@@ -7,6 +7,11 @@ GameHarness::GameHarness(Artwork artwork) {
   application = std::make_unique<Application>(*game);
 }
 
+void GameHarness::EndProgram() {
+  application.reset();
+  game.reset();
+}
+
 GameHarness::~GameHarness() {
   application.reset();
   game.reset();

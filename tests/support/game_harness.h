@@ -20,6 +20,10 @@ class GameHarness {
   // Runs start-up; the exit code when start-up ended the program.
   std::optional<int> StartUp() { return application->StartUp(); }
 
+  // Ends the program as the entry does: the application (window, frame buffer, default
+  // font) goes first, then the Game, whose destructor saves the ranking.
+  void EndProgram();
+
   Game& TheGame() { return *game; }
   Surface& FrameBuffer() { return application->FrameSurface(); }
   Application& App() { return *application; }
