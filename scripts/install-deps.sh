@@ -9,6 +9,8 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # libraries the game links
   libpng-dev libjpeg-dev libfreetype-dev libfontconfig-dev libgtk-3-dev
+  # the icons of the message boxes (warning, question, information)
+  adwaita-icon-theme
   # the Japanese gothic face the game draws its text with
   fonts-ipafont-gothic
   # tests, display tests and benchmarks

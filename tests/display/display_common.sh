@@ -61,3 +61,48 @@ cleanup() {
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
   [ -n "${work:-}" ] && rm -rf "$work"
 }
+
+# Runs "$@" every 0.1 s until it succeeds; false after 10 s (WAIT_TRIES tenths of a second).
+wait_until() {
+  for _ in $(seq "${WAIT_TRIES:-100}"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Window $1 on the screen as "x y width height".
+window_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+
+# Whether exactly $2 windows are titled $1.
+windows_titled() { [ "$(window_count "$1")" -eq "$2" ]; }
+
+window_gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
+
+window_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# How many pixels of a rectangle of image $1 (x y w h) stand out from a light background:
+# darker than 88 % grey (a dialog's background is lighter) or strongly coloured.
+ink_pixels() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage \
+    -fx '(intensity < 0.88 || saturation > 0.4) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
+}
+
+# Share (0 to 1) of near-black pixels in image $1.
+black_share() {
+  convert "$1" -colorspace gray -threshold 8% -negate -format '%[fx:mean]' info:
+}
+
+# How many lines of dark text a rectangle of image $1 holds (x y w h): runs of rows with
+# three dark pixels or more, apart by three rows without or more (a descender stands two
+# rows below its line).
+text_lines() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 50% -negate \
+    -scale "1x$5!" -depth 16 txt:- |
+    sed -n 's/^[0-9]*,\([0-9]*\): *(\([0-9.]*\).*/\1 \2/p' |
+    awk -v w="$4" '$2 * w / 65535 >= 2.5 { if (last == "" || $1 - last > 3) lines++; last = $1 }
+      END { print lines + 0 }'
+}
