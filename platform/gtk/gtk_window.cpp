@@ -144,6 +144,16 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer) {
   return TRUE;  // the game decides; it destroys the window itself on Yes
 }
 
+// The presents scene starts on white, and so does the window: the X server fills a newly
+// mapped window with its background before the first frame is drawn, which would otherwise
+// show black for a moment. GTK 3 offers no other way to set that background.
+void OnRealize(GtkWidget* widget, gpointer) {
+  const GdkRGBA white{1.0, 1.0, 1.0, 1.0};
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gdk_window_set_background_rgba(gtk_widget_get_window(widget), &white);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
 void SetIcon(GtkWindow* window) {
   // The icon ships beside the artwork; a missing icon is no reason to fail.
   if (GdkPixbuf* icon = gdk_pixbuf_new_from_file("res/tobimeku.png", nullptr)) {
@@ -190,6 +200,7 @@ WindowHandle CreateMainWindow(EventSink& sink, const WindowDescription& descript
   gtk_box_pack_start(GTK_BOX(box), overlay, TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(s.window), box);
 
+  g_signal_connect_after(s.window, "realize", G_CALLBACK(OnRealize), nullptr);
   g_signal_connect(s.window, "delete-event", G_CALLBACK(OnDelete), nullptr);
   g_signal_connect(s.window, "key-press-event", G_CALLBACK(OnKeyEvent), nullptr);
   g_signal_connect(s.window, "key-release-event", G_CALLBACK(OnKeyEvent), nullptr);
