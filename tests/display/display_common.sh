@@ -3,6 +3,10 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The accessibility bridge reaches for a session bus that Xvfb has not got, and keeps
+# what it set up for the life of the process; the tests drive the window through X alone.
+export NO_AT_BRIDGE=1
+
 start_display() {
   local number
   for number in $(seq 150 250); do
