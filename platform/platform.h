@@ -81,8 +81,8 @@ class EventSink {
 
 // Start-up and the loop ---------------------------------------------------------------------
 
-// Creates the main window, hidden, with a fixed-size frame, a minimise box and no maximise
-// box, and its menu; delivers OnCreate to the sink before returning. Null on failure.
+// Creates the main window, hidden and white until first painted, with a fixed-size frame, a
+// minimise box, no maximise box and its menu; delivers OnCreate before returning. Null on failure.
 WindowHandle CreateMainWindow(EventSink& sink, const WindowDescription& description);
 // Runs events, timers and idle passes until Quit; returns Quit's exit code.
 int RunMessageLoop();
@@ -114,15 +114,15 @@ bool IsMenuItemEnabled(WindowHandle window, std::uint32_t commandId);
 
 // Message boxes -----------------------------------------------------------------------------
 
-// A modal message box. owner may be null (a box of its own, e.g. at exit). While it is
-// open no idle pass runs; timers keep ticking.
+// A modal box with its kind's icon, centred on its owner when shown, else on the screen; its lines
+// break at the text's newlines. owner may be null. No idle pass runs meanwhile; timers tick.
 MessageAnswer ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
                              MessageIcon icon, MessageButtons buttons);
 
 // The name-entry text field --------------------------------------------------------------------
 
-// A borderless single-line text field over the client area, initially holding text
-// (Shift-JIS). The player clicks into it and types; input methods work there.
+// A borderless single-line text field over the client area, initially holding text (Shift-JIS).
+// It never scrolls: input that would make the text wider is refused. Input methods work there.
 WindowHandle CreateTextField(WindowHandle parent, const Rect& rect, std::string_view text);
 // What the field holds, as UTF-8: a typed name may contain characters Shift-JIS cannot
 // hold, and the game decides what to do with them.
