@@ -15,11 +15,12 @@ constexpr std::size_t kNumberFieldLimit = 63;
 constexpr int kFieldsPerRecord = 4;
 
 // Where the field starting at `position` ends: at its delimiter or at the end of the text.
-// A double-byte character is stepped over whole, so its second byte never ends a field.
+// A double-byte character is stepped over whole, so its second byte never ends a field; a
+// lead byte before a byte that cannot be a second byte (such as the delimiter) is one byte.
 std::size_t FieldEnd(std::string_view text, std::size_t position, char delimiter) {
   while (position < text.size() && text[position] != delimiter) {
-    const bool lead = IsShiftJisLeadByte(static_cast<std::uint8_t>(text[position]));
-    position += (lead && position + 1 < text.size()) ? 2 : 1;
+    const std::optional<ShiftJisChar> character = NextShiftJisChar(text.substr(position));
+    position += character ? character->length : 1;
   }
   return position;
 }
@@ -44,7 +45,9 @@ void StoreField(RankingEntry& entry, int field, std::string_view bytes) {
   }
 }
 
-bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsCSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 }  // namespace
 
@@ -55,8 +58,8 @@ std::string FormatRecordText(const RankingEntries& entries) {
     if (i > 0) text += ':';
     text.append(entry.name, strnlen(entry.name, kRankingNameLimit));
     char numbers[48];
-    std::snprintf(numbers, sizeof numbers, ",%d,%d,%d", int(entry.points),
-                  int(entry.clearSeconds), int(entry.accuracy));
+    std::snprintf(numbers, sizeof numbers, ",%d,%d,%d", int(entry.points), int(entry.clearSeconds),
+                  int(entry.accuracy));
     text += numbers;
   }
   return text;
@@ -102,7 +105,6 @@ std::int32_t DecimalField(std::string_view field) {
     magnitude = std::min(magnitude * 10 + (field[i] - '0'), kCap);
   }
   const std::int64_t value = negative ? -magnitude : magnitude;
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                               std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
