@@ -44,7 +44,12 @@ std::optional<long> TemporaryFileProcess(std::string_view name, std::string_view
   const std::optional<long> process = TakeNumber(name);
   if (!process || !name.starts_with('.')) return std::nullopt;
   name.remove_prefix(1);
-  if (!TakeNumber(name) || !name.empty()) return std::nullopt;
+  if (!TakeNumber(name)) return std::nullopt;
+  if (name.starts_with('.')) {
+    name.remove_prefix(1);
+    if (!TakeNumber(name)) return std::nullopt;
+  }
+  if (!name.empty()) return std::nullopt;
   return process;
 }
 

@@ -15,7 +15,8 @@
 std::optional<std::string> KeepAside(const std::string& path, const FileOps& ops);
 
 // The process id in `name` when it is the name of one of this program's temporary files
-// for the file `fileName` ("<fileName>.tmp.<process id>.<number>"); nullopt for any other.
+// for the file `fileName`: "<fileName>.tmp.<process id>.<number>", or the earlier writer's
+// "<fileName>.tmp.<process id>.<number>.<attempt>"; nullopt for any other name.
 std::optional<long> TemporaryFileProcess(std::string_view name, std::string_view fileName);
 
 // How old a temporary file of a running process must be before it counts as stale: a save
