@@ -203,6 +203,16 @@ TEST(RecordFilePlaces, AsAnyUser) {
          EXPECT_EQ(FolderContents("data"), std::vector<std::string>{"real.rck"});
          EXPECT_EQ(PermissionsOf("data/real.rck"), fs::perms(0600));
        }},
+      {"a link to a file still to be made",
+       [] {
+         fs::create_directory("data");
+         fs::create_symlink("data/real.rck", "record.rck");
+       },
+       false,
+       true,
+       "data/real.rck",
+       {"data", "record.rck"},
+       [] { EXPECT_EQ(FolderContents("data"), std::vector<std::string>{"real.rck"}); }},
       {"a link to a damaged file",
        [] {
          fs::create_directory("data");
@@ -276,6 +286,19 @@ TEST(RecordFilePlaces, AsAnUnprivilegedUser) {
        nullptr,
        {"record.rck"},
        [] { EXPECT_EQ(ReadBytes("record.rck"), kDamagedFile); }},
+      {"a damaged file in a folder that may not be written",
+       [] {
+         WriteBytes("record.rck", kDamagedFile);
+         fs::permissions(".", fs::perms(0555));
+       },
+       false,
+       false,
+       nullptr,
+       {"record.rck"},
+       [] {
+         fs::permissions(".", fs::perms(0700));
+         EXPECT_EQ(ReadBytes("record.rck"), kDamagedFile);
+       }},
       {"a link to a read-only file",
        [] {
          fs::create_directory("data");
