@@ -44,7 +44,6 @@ bool SaveRecordFile(const std::string& path, std::span<const std::uint8_t> bytes
     errno = ELOOP;
     return false;
   }
-  RemoveStaleTemporaries(*target, ops);
 
   RecordBuffer scratchBuffer;
   RankingEntries scratchEntries{};
@@ -61,6 +60,8 @@ bool SaveRecordFile(const std::string& path, std::span<const std::uint8_t> bytes
     case Verdict::Replace:
       break;
   }
+  // Only a save that goes ahead touches the folder.
+  RemoveStaleTemporaries(*target, ops);
   if (facts.kind == PathKind::RegularFile) replacement.original = &facts;
   return ReplaceFileAtomically(*target, bytes, ops, replacement);
 }

@@ -8,7 +8,8 @@
 //   taken), then the new file takes its place;
 // - a device, or a folder, pipe or socket reached through a link: left, the save fails.
 // A symbolic link keeps working: the new file replaces the link's target, in the target's
-// folder. Each save first clears stale temporary files left by saves that were killed.
+// folder. A save that goes ahead first clears the stale temporary files that saves killed
+// midway left there; a refused save touches nothing.
 //
 // The choice to keep a file aside is made here rather than when the game starts, because
 // only here is it known what the new file would replace: loading stays a pure read, a file
