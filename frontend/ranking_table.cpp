@@ -13,15 +13,11 @@
 
 namespace {
 
-bool IsRank(int rank) {
-  return rank >= 1 && rank <= kRankingPlaces;
-}
+bool IsRank(int rank) { return rank >= 1 && rank <= kRankingPlaces; }
 
 }  // namespace
 
-std::string RecordFilePath() {
-  return HostPath(".\\record.rck");
-}
+std::string RecordFilePath() { return HostPath(".\\record.rck"); }
 
 bool RankingTable::Load(RecordBuffer& buffer, const std::string& path) {
   return ReadRecordFile(path, buffer, entries) == RecordFileState::Loaded;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -48,9 +49,7 @@ long WriteHalfThenFail(int descriptor, const void* data, std::size_t size) {
   }
   return FileOps::System().write(descriptor, data, size / 2);
 }
-long WriteNothing(int, const void*, std::size_t) {
-  return 0;
-}
+long WriteNothing(int, const void*, std::size_t) { return 0; }
 long WriteOneByteAtATime(int descriptor, const void* data, std::size_t) {
   return FileOps::System().write(descriptor, data, 1);
 }
