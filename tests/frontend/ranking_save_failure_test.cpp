@@ -112,6 +112,59 @@ TEST(RankingSave, AFailureMidwayLeavesThePreviousFile) {
   }
 }
 
+int FailKeepAside(const char*, const char*) {
+  errno = EIO;
+  return -1;
+}
+
+// A file that did not load is kept aside only once the new bytes are on the disk: a failure
+// at any step, or a crash between the steps, leaves its bytes under one of the two names.
+TEST(RankingSave, AFileThatDidNotLoadSurvivesAFailureAtAnyStep) {
+  const std::string damaged = ScrambledFile("[Record]old,3,2,1");
+  struct Case {
+    const char* name;
+    FileOps ops;
+    bool saved;
+    std::vector<std::string> folderAfter;
+    const char* oldBytesAt;
+  };
+  FileOps system = FileOps::System();
+  auto with = [&](auto change) {
+    FileOps ops = system;
+    change(ops);
+    return ops;
+  };
+  const Case cases[] = {
+      {"disk full",
+       with([](FileOps& o) { o.write = WriteHalfThenFail; }),
+       false,
+       {"record.rck"},
+       "record.rck"},
+      {"keeping aside fails",
+       with([](FileOps& o) { o.renameWithoutReplacing = FailKeepAside; }),
+       false,
+       {"record.rck"},
+       "record.rck"},
+      {"the rename after keeping aside fails (as a crash there would leave it)",
+       with([](FileOps& o) { o.rename = FailRename; }),
+       false,
+       {"record.rck.bad"},
+       "record.rck.bad"},
+      {"every step succeeds", system, true, {"record.rck", "record.rck.bad"}, "record.rck.bad"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDirectory directory;
+    const fs::path path = directory.Path() / "record.rck";
+    WriteBytes(path, damaged);
+    g_writes = 0;
+    RecordBuffer buffer;
+    EXPECT_EQ(NewTable().Save(buffer, path.string(), c.ops), c.saved);
+    EXPECT_EQ(FolderContents(directory.Path()), c.folderAfter);
+    EXPECT_EQ(ReadBytes(directory.Path() / c.oldBytesAt), damaged);
+  }
+}
+
 // Tests run as root, which ignores folder permissions; a "folder" that is a regular file
 // refuses everyone.
 TEST(RankingSave, AnUnwritableFolderIsReported) {
@@ -122,16 +175,6 @@ TEST(RankingSave, AnUnwritableFolderIsReported) {
   EXPECT_FALSE(NewTable().Save(buffer, (notAFolder / "record.rck").string()));
   EXPECT_EQ(ReadBytes(notAFolder), "a file, not a folder");
   EXPECT_EQ(FolderContents(directory.Path()), std::vector<std::string>{"folder"});
-}
-
-TEST(RankingSave, AFolderInThePlaceOfTheFileIsLeftAlone) {
-  TempDirectory directory;
-  const fs::path path = directory.Path() / "record.rck";
-  fs::create_directories(path / "inside");
-  RecordBuffer buffer;
-  EXPECT_FALSE(NewTable().Save(buffer, path.string()));
-  EXPECT_TRUE(fs::is_directory(path / "inside"));
-  EXPECT_EQ(FolderContents(directory.Path()), std::vector<std::string>{"record.rck"});
 }
 
 TEST(RankingSave, ReplacingKeepsTheFileReadableByOthers) {
@@ -184,7 +227,8 @@ TEST_F(GameRanking, AForeignFileGivesTheDefaults) {
 }
 
 TEST_F(GameRanking, AFailedWriteAtTheEndIsShownWithoutAnOwner) {
-  fs::create_directories("record.rck/inside");
+  // A link into a folder that does not exist: no file can be made there, even by root.
+  fs::create_symlink("missing-folder/record.rck", "record.rck");
   auto game = std::make_unique<Game>();
   headless::AnswerNextMessageBox(platform::MessageAnswer::Ok);
   game.reset();

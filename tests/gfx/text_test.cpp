@@ -62,6 +62,27 @@ TEST(ShiftJisCharacters, DecodeOneOrTwoBytesAndEndAtNulOrALoneLeadByte) {
   EXPECT_FALSE(NextShiftJisChar(std::string_view("\x83\0", 2)));
 }
 
+// A first byte takes the byte after it only when that byte can be a second byte
+// (0x40-0x7E, 0x80-0xFC); otherwise it stands alone and the next byte is a character.
+TEST(ShiftJisCharacters, AFirstByteBeforeAByteThatCannotFollowItStandsAlone) {
+  const struct {
+    std::string text;
+    std::uint16_t code;
+    std::uint8_t length;
+  } cases[] = {
+      {"\x81,", 0x81, 1},      {"\x9f:", 0x9F, 1},      {"\xe0\x7f", 0xE0, 1},
+      {"\xfc\xfd", 0xFC, 1},   {"\x81\x3f", 0x81, 1},   {"\x81\x40", 0x8140, 2},
+      {"\x83\x7e", 0x837E, 2}, {"\x83\x80", 0x8380, 2}, {"\xfc\xfc", 0xFCFC, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<ShiftJisChar> character = NextShiftJisChar(c.text);
+    ASSERT_TRUE(character);
+    EXPECT_EQ(character->code, c.code);
+    EXPECT_EQ(character->length, c.length);
+  }
+}
+
 TEST(MakeFont, ReusesTheFontOfTheSameFaceAndHeight) {
   Surface surface;
   for (int tick = 0; tick < 50; ++tick) ASSERT_TRUE(surface.MakeFont(GothicFace(), 20));
