@@ -75,8 +75,8 @@ TEST(Exit, AFailedSaveBoxDeliversNoTickToTheGoneFrameBuffer) {
     c.reach(game);
     ASSERT_TRUE(c.ticking(game));
 
-    // A folder where the record file belongs: the save at exit fails.
-    fs::create_directory(harness.Directory().Path() / "record.rck");
+    // A link into a folder that does not exist: the save at exit fails, even as root.
+    fs::create_symlink("missing-folder/record.rck", harness.Directory().Path() / "record.rck");
     headless::AnswerNextMessageBox(platform::MessageAnswer::Yes, 10);
     headless::PostCloseRequest();
     headless::Advance(10);

@@ -34,8 +34,8 @@ clock_runs() {
 }
 WAIT_TRIES=10 wait_until clock_runs || fail "the clock never started"
 
-# A folder where the ranking file belongs makes the save at exit fail.
-mkdir "$work/record.rck"
+# A link into a folder that does not exist makes the save at exit fail, even as root.
+ln -s missing-folder/record.rck "$work/record.rck"
 xdotool mousemove --window "$window" 320 240
 xdotool key alt+g; sleep 0.3; xdotool key q
 wait_until windows_titled "トビメク" 2 || fail "quitting did not ask"
