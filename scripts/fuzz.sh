@@ -24,9 +24,12 @@ for target in "${targets[@]}"; do
   mkdir -p "$seeds"
   scratch="$(mktemp -d)"
   echo "== $target for ${seconds}s"
-  # Pictures may be as large as a Surface allows (2 GiB), hence the memory limits.
+  # The loaders refuse pictures beyond their size bound (48 MiB of pixels, 192 MiB for the
+  # JPEG decoder) before allocating, so no single allocation may come near the malloc limit:
+  # an input that makes one is a finding, as is one that grows the process past the
+  # default resident limit.
   ASAN_OPTIONS=detect_leaks=1 "$build/$target" -max_total_time="$seconds" \
-    -rss_limit_mb=6144 -malloc_limit_mb=4096 -timeout=60 \
+    -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=60 \
     -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 \
     "$scratch" "$seeds" 2> >(grep -v -e '^Premature end of JPEG' -e '^Corrupt JPEG data' >&2)
   rm -rf "$scratch"

@@ -1,8 +1,11 @@
 // Text on a Surface: fonts, measuring, plain, outlined and antialiased text, the glyph
 // formats' level arithmetic and the half-turn. Drawn with the Japanese gothic the game
 // asks for (or the lookup's fallback face).
+#include <ft2build.h>
 #include <gtest/gtest.h>
+#include FT_FREETYPE_H
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -112,6 +115,26 @@ TEST_F(TextTest, MeasuresAdvancesAndTheCellHeight) {
   EXPECT_EQ(surface.MeasureText(std::string_view("AB\0CD", 5)), (TextSize{24, cell}));
   Surface withoutFont;
   EXPECT_EQ(withoutFont.MeasureText(text), (TextSize{0, 0}));
+}
+
+// The gothic's ascent and descent together fill its em, so a font of h pixels is h
+// pixels tall, and its baseline lies at its ascent rounded once from the design units.
+// Rounding ascent and descent apart made every size one pixel taller (12 gave 13) and put
+// the baseline a pixel low at most sizes.
+TEST(FontMetrics, TextHeightIsTheCharacterHeightAndTheBaselineTheRoundedAscent) {
+  for (std::int32_t height : {12, 14, 16, 20, 22, 24, 26, 30}) {
+    SCOPED_TRACE(height);
+    Surface surface;
+    ASSERT_TRUE(surface.Create(8, 8, 24));
+    ASSERT_TRUE(surface.MakeFont(GothicFace(), height));
+    const Font& font = *surface.CurrentFont();
+    const auto* face = static_cast<const FT_FaceRec*>(font.Face());
+    ASSERT_EQ(face->ascender - face->descender, face->units_per_EM)
+        << "the installed gothic's ascent and descent no longer fill its em";
+    EXPECT_EQ(surface.MeasureText(ShiftJis("ゲーム")).cy, height);
+    EXPECT_EQ(font.Ascent() + font.Descent(), height);
+    EXPECT_EQ(font.Ascent(), std::lround(double(face->ascender) * height / face->units_per_EM));
+  }
 }
 
 TEST_F(TextTest, FullyCoveredPixelsTakeExactlyTheTextColour) {
