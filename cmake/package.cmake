@@ -1,5 +1,6 @@
 # The Debian package (`cpack -G DEB` in a build folder; scripts/package-deb.sh does it all):
-# the install tree under /usr, stripped, with its library dependencies computed.
+# the install tree under /usr (the game in /usr/games, as Debian places games), stripped,
+# with its library dependencies computed.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tobimeku)
@@ -12,11 +13,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tobimeku.github.io/)
+# The summary is the synopsis line; this is the text below it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Concentration card game with a Japanese interface
- Twenty-eight cards lie face down; turn two at a time. A black card pairs
- with the red card of the same rank, and the two jokers pair. Clear the
- table quickly and accurately to enter the top-five ranking.")
+  "Twenty-eight cards lie face down; turn two at a time. A black card pairs
+with the red card of the same rank, and the two jokers pair. Clear the
+table quickly and accurately to enter the top-five ranking.")
 # Libraries from the binary's own needs; the font is read at run time, so it is named.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-ipafont-gothic)
