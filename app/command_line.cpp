@@ -35,13 +35,12 @@ std::string HelpText() {
 }
 
 std::string VersionText() {
-  return "tobimeku " TOBIMEKU_VERSION "\n"
-         "Code under the MIT licence, artwork under CC BY 4.0.\n";
+  return std::string("tobimeku ") + TOBIMEKU_VERSION +
+         "\nCode under the MIT licence, artwork under CC BY 4.0.\n";
 }
 
 std::string UsageText(const std::string& misused) {
-  return "tobimeku: unknown option '" + misused + "'\n"
-         "Usage: tobimeku [--help] [--version]\n";
+  return "tobimeku: unknown option '" + misused + "'\nUsage: tobimeku [--help] [--version]\n";
 }
 
 std::optional<int> HandleCommandLine(int argc, const char* const* argv) {

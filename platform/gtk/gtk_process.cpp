@@ -39,7 +39,8 @@ std::optional<InstalledFolders> FindInstalledFolders() {
   if (!fs::is_directory(artwork, error)) return std::nullopt;
   gtk::State().installedArtwork = artwork.string();
   // XDG_DATA_HOME, or ~/.local/share when it is unset.
-  return InstalledFolders{artwork.string(), (fs::path(g_get_user_data_dir()) / "tobimeku").string()};
+  return InstalledFolders{artwork.string(),
+                          (fs::path(g_get_user_data_dir()) / "tobimeku").string()};
 }
 
 bool HandOverToRunningGame() {
