@@ -155,8 +155,14 @@ void OnRealize(GtkWidget* widget, gpointer) {
 }
 
 void SetIcon(GtkWindow* window) {
-  // The icon ships beside the artwork; a missing icon is no reason to fail.
-  if (GdkPixbuf* icon = gdk_pixbuf_new_from_file("res/tobimeku.png", nullptr)) {
+  // The installed icon theme's, else the copy beside the artwork; a missing icon is no
+  // reason to fail.
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), kApplicationId)) {
+    gtk_window_set_icon_name(window, kApplicationId);
+    return;
+  }
+  const std::string folder = State().installedArtwork.empty() ? "res" : State().installedArtwork;
+  if (GdkPixbuf* icon = gdk_pixbuf_new_from_file((folder + "/tobimeku.png").c_str(), nullptr)) {
     gtk_window_set_icon(window, icon);
     g_object_unref(icon);
   }
@@ -177,8 +183,8 @@ WindowHandle CreateMainWindow(EventSink& sink, const WindowDescription& descript
   if (!s.window) return nullptr;
   GtkWindow* window = GTK_WINDOW(s.window);
   gtk_window_set_title(window, ShiftJisToUtf8(description.title).c_str());
-  gtk_window_set_resizable(window, FALSE);
-  gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);  // no maximise box
+  gtk_window_set_resizable(window, FALSE);  // a fixed size: no maximise box
+  if (s.application) gtk_window_set_application(window, s.application);
   SetIcon(window);
 
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ void SetTimerMinimumPeriod(std::uint32_t period);
 void SetCalendarSeconds(std::int64_t seconds);
 // Makes the next SetClientSizeKeepingCentre fail (once).
 void FailNextClientSizeChange();
+// What FindInstalledFolders reports (by default: not installed).
+void SetInstalledFolders(std::optional<platform::InstalledFolders> folders);
 
 // Events, queued and delivered by the next Advance.
 void PostMouseMove(std::int32_t x, std::int32_t y);

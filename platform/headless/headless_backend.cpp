@@ -3,6 +3,8 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "gfx/shift_jis.h"
 #include "platform/headless/headless.h"
@@ -27,6 +29,7 @@ struct State {
   std::int64_t calendarSeconds = 1700000000;
   std::uint32_t minimumPeriod = 1;
   bool failNextResize = false;
+  std::optional<platform::InstalledFolders> installed;
 
   platform::EventSink* sink = nullptr;
   bool windowExists = false;
@@ -104,6 +107,11 @@ void RunOneTurn() {
 }  // namespace
 
 namespace platform {
+
+// The tests pass the program's arguments through unchanged and are one copy each.
+void TakeBackendOptions(int&, char**&) {}
+std::optional<InstalledFolders> FindInstalledFolders() { return TheState().installed; }
+bool HandOverToRunningGame() { return false; }
 
 WindowHandle CreateMainWindow(EventSink& sink, const WindowDescription& description) {
   State& s = TheState();
@@ -246,6 +254,10 @@ void StopRepeatingTimer(std::uint32_t timerId) {
 }  // namespace platform
 
 namespace headless {
+
+void SetInstalledFolders(std::optional<platform::InstalledFolders> folders) {
+  TheState().installed = std::move(folders);
+}
 
 void Reset(std::uint32_t startMillisecond) {
   TheState() = State{};

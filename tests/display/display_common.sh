@@ -15,7 +15,10 @@ start_display() {
       xvfb_pid=$!
       export DISPLAY=":${number}"
       for _ in $(seq 50); do
-        xdpyinfo >/dev/null 2>&1 && return 0
+        # Another test may have taken the number a moment before: then this Xvfb ends
+        # and the display that answers is not ours.
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        xdpyinfo >/dev/null 2>&1 && kill -0 "$xvfb_pid" 2>/dev/null && return 0
         sleep 0.1
       done
       kill "$xvfb_pid" 2>/dev/null || true
@@ -60,10 +63,21 @@ start_game() {
   window=$(wait_for_window "トビメク") || fail "the window never appeared"
 }
 
+# A private session bus, as a desktop session has one (the game registers its application
+# id there to stay the only copy running).
+start_session_bus() {
+  local output
+  output=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || fail "no session bus"
+  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$output")
+  export DBUS_SESSION_BUS_ADDRESS
+  bus_pid=$(sed -n 2p <<<"$output")
+}
+
 cleanup() {
   [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null || true
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  [ -n "${work:-}" ] && rm -rf "$work"
+  [ -n "${work:-}" ] && rm -rf "$work" || true
 }
 
 # Runs "$@" every 0.1 s until it succeeds; false after 10 s (WAIT_TRIES tenths of a second).
