@@ -46,10 +46,12 @@ near() { [ $(($1 - $2)) -le "$3" ] && [ $(($2 - $1)) -le "$3" ]; }
 
 start_display
 
-# The start-up error: a folder without the artwork.
+# The start-up error: a copy of the program alone, started in a folder without the
+# artwork, has none to find.
 work=$(mktemp -d)
 cd "$work"
-"$binary" &
+cp "$binary" "$work/tobimeku"
+"$work/tobimeku" &
 game_pid=$!
 grab_box "トビメク- 起動エラー" startup_error
 expect_icon startup_error
