@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "app/artwork_check.h"
 #include "app/paths.h"
 #include "app/scenes.h"
 #include "gfx/shift_jis.h"
@@ -13,34 +14,22 @@ constexpr std::int32_t kStartWidth = 640;
 constexpr std::int32_t kStartHeight = 480;
 constexpr std::int32_t kDefaultFontHeight = 12;
 
-// What must exist before the game starts, in the order it is checked.
-struct RequiredFile {
-  const char* path;
-  bool isFolder;
-};
-constexpr std::array<RequiredFile, 10> kRequiredFiles = {{
-    {"RES", true},
-    {".\\res\\card_parts.grk", false},
-    {".\\res\\presents_logo.grk", false},
-    {".\\res\\presents_name.grk", false},
-    {".\\res\\torvane_frame.grk", false},
-    {".\\res\\title_back.grk", false},
-    {".\\res\\title_end.grk", false},
-    {".\\res\\title_logo.grk", false},
-    {".\\res\\title_ranking.grk", false},
-    {".\\res\\title_lumeri.grk", false},
-}};
-
-bool RequiredFilesPresent() {
-  for (const RequiredFile& file : kRequiredFiles) {
-    if (!PathExists(file.path, file.isFolder)) return false;
-  }
-  return true;
-}
-
 void Warn(platform::WindowHandle owner, std::string_view caption, std::string_view text) {
   platform::ShowMessageBox(owner, ShiftJis(text), ShiftJis(caption), platform::MessageIcon::Warning,
                            platform::MessageButtons::Ok);
+}
+
+// The start-up error: the artwork the game needs, one file a line. A file that is there
+// but cannot be used is named once more before the closing line.
+std::string StartupErrorText(const ArtworkFile* unusable) {
+  std::string text =
+      "ゲームを起動するために必要な RESフォルダ、又はその中のファイルが足りません！\n"
+      "起動には以下のファイルが必要です...\n"
+      "\n";
+  for (const ArtworkFile& file : kArtworkFiles) text += std::string(file.name) + "\n";
+  text += "\n";
+  if (unusable) text += std::string(unusable->name) + " は壊れているか、形式か大きさが違います。\n";
+  return text + "プログラムを終了します。";
 }
 
 const std::string& MenuText(int which) {
@@ -55,7 +44,9 @@ const std::string& MenuText(int which) {
 Application::Application(Game& game) : game(game) {}
 
 Application::~Application() {
-  // The game's pictures and timers must not point at a frame buffer that is gone.
+  // The game's timers draw into the frame buffer and with the default font: they stop
+  // before either goes, and the game keeps no pointer to a frame buffer that is gone.
+  game.StopTimers();
   game.frameBuffer = nullptr;
   game.mainWindow = nullptr;
 }
@@ -70,22 +61,12 @@ std::optional<int> Application::StartUp() {
   window = platform::CreateMainWindow(*this, description);
   if (window == nullptr) return 0;
 
-  if (!RequiredFilesPresent()) {
-    Warn(window, "トビメク- 起動エラー",
-         "ゲームを起動するために必要な RESフォルダ、又はその中のファイルが足りません！\n"
-         "起動には以下のファイルが必要です...\n"
-         "\n"
-         "card_parts.grk\n"
-         "presents_logo.grk\n"
-         "presents_name.grk\n"
-         "torvane_frame.grk\n"
-         "title_back.grk\n"
-         "title_end.grk\n"
-         "title_logo.grk\n"
-         "title_ranking.grk\n"
-         "title_lumeri.grk\n"
-         "\n"
-         "プログラムを終了します。");
+  // Present first, then usable: a missing file is reported as such even when another is
+  // broken.
+  const bool present = ArtworkPresent();
+  const ArtworkFile* unusable = present ? FirstUnusableArtwork() : nullptr;
+  if (!present || unusable) {
+    Warn(window, "トビメク- 起動エラー", StartupErrorText(unusable));
     return 0;
   }
 

@@ -1,6 +1,7 @@
 // Application: the process's start-up and its one main window. It checks that the artwork
-// is present, opens and sizes the window, makes the default font, runs the loop, and turns
-// the window's events into the Game's menu commands, input handlers and idle passes.
+// is present and usable, opens and sizes the window, makes the default font, runs the
+// loop, and turns the window's events into the Game's menu commands, input handlers and
+// idle passes.
 #pragma once
 
 #include <memory>
@@ -17,8 +18,8 @@ class Application : public platform::EventSink {
   ~Application() override;
 
   // Start-up up to the loop: the window (whose creation runs the presents scene's first
-  // step), the artwork check, the 640×480 client area, showing the window and the default
-  // font. Returns the exit code when start-up ended the program, nullopt to go on.
+  // step), the artwork check (every file present, its header and size usable), the
+  // 640×480 client area, showing the window and the default font. Returns the exit code when start-up ended the program, nullopt to go on.
   std::optional<int> StartUp();
   // StartUp, then the loop; the process's exit code.
   int Run();

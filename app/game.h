@@ -45,6 +45,12 @@ class Game {
   void OnRButtonUp(std::int32_t x, std::int32_t y);
   void OnKey(std::uint32_t keyCode);
 
+  // Stops every timer-driven member (the logo animations, the transition, the clock and
+  // the banner). Their ticks draw into the frame buffer and the artwork slots, so whoever
+  // releases those calls this first; the destructor calls it too, before its message box
+  // runs a loop that delivers ticks.
+  void StopTimers();
+
   std::int32_t sceneId = SceneBoot;
   std::int32_t sceneStep = 0;
   Surface* frameBuffer = nullptr;

@@ -2,9 +2,16 @@
 #include <memory>
 
 #include "app/application.h"
+#include "app/command_line.h"
 #include "app/game.h"
+#include "app/game_folders.h"
 
-int main() {
+int main(int argc, char** argv) {
+  platform::TakeBackendOptions(argc, argv);
+  if (std::optional<int> exitCode = HandleCommandLine(argc, argv)) return *exitCode;
+  ChooseGameFolders();
+  if (platform::HandOverToRunningGame()) return 0;
+
   // The Game is large (the card map alone is 481,401 bytes), so it lives on the heap, once.
   // Its construction reads the ranking file; its destruction, after the window's frame
   // buffer and the default font are gone, writes it back.

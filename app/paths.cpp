@@ -4,10 +4,16 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string& ArtworkFolder() {
+  static std::string folder;
+  return folder;
+}
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -38,16 +44,26 @@ std::string HostPath(std::string_view windowsPath) {
   while (path.starts_with("./")) path.erase(0, 2);
 
   fs::path result;
+  bool first = true;
   std::size_t start = 0;
   while (start <= path.size()) {
     std::size_t end = path.find('/', start);
     if (end == std::string::npos) end = path.size();
     std::string part = path.substr(start, end - start);
-    if (!part.empty() && part != ".") result /= ExistingSpelling(result, part);
+    if (!part.empty() && part != ".") {
+      if (first && !ArtworkFolder().empty() && EqualIgnoringCase(part, "res")) {
+        result = ArtworkFolder();
+      } else {
+        result /= ExistingSpelling(result, part);
+      }
+      first = false;
+    }
     start = end + 1;
   }
   return result.string();
 }
+
+void SetArtworkFolder(std::string folder) { ArtworkFolder() = std::move(folder); }
 
 bool PathExists(std::string_view windowsPath, bool wantDirectory) {
   std::error_code error;

@@ -12,3 +12,8 @@ std::string HostPath(std::string_view windowsPath);
 
 // Whether the path exists and is a folder (wantDirectory) or anything but a folder.
 bool PathExists(std::string_view windowsPath, bool wantDirectory);
+
+// Where the folder "res" (in any letter case) leads from now on: an installed game works in
+// the player's own folder and reads its artwork from the installed data folder. Empty (the
+// default) means the "res" folder in the working directory.
+void SetArtworkFolder(std::string folder);

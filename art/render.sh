@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Renders the game's artwork from the sources in this folder into res/.
+# Renders the game's artwork from the sources in this folder into res/, and the icon's
+# theme sizes into data/icons/.
 #
 #   art/render.sh            render everything into res/
 #   art/render.sh --review   also compose review pictures into art/review/
@@ -83,6 +84,12 @@ for size in 16 20 24 32 40 48 64 128 256; do
 done
 mkdir -p "$art/../platform/win32"
 convert "${icon_images[@]}" -strip "$art/../platform/win32/tobimeku.ico"
+
+# The icon theme's sizes for an installed game (data/icons/<size>.png).
+mkdir -p "$art/../data/icons"
+for size in 16 24 32 48 64 128 256; do
+  rsvg-convert -w "$size" -h "$size" "$art/icon.svg" -o "$art/../data/icons/$size.png"
+done
 
 if [[ "${1:-}" == "--review" ]]; then
   python3 "$art/review.py" "$res" "$art/review"

@@ -7,59 +7,62 @@ enable_language(RC)
 target_link_libraries(tobimeku_core PUBLIC tobimeku_platform_common)
 
 file(GLOB win32_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
-list(REMOVE_ITEM win32_sources ${CMAKE_SOURCE_DIR}/platform/win32/win32_working_folder.cpp)
 add_library(tobimeku_platform_win32 STATIC ${win32_sources})
 target_link_libraries(tobimeku_platform_win32 PUBLIC tobimeku_core tobimeku_platform_common
   PRIVATE winmm)
 
-add_executable(tobimeku WIN32 app/main.cpp platform/win32/win32_working_folder.cpp
-  platform/win32/tobimeku.rc)
+add_executable(tobimeku WIN32 app/main.cpp platform/win32/tobimeku.rc)
 target_link_libraries(tobimeku PRIVATE tobimeku_core tobimeku_platform_win32)
 
-# Tests run under Wine: the same sources as on Linux, and the backend's own tests.
-set(wine_prefix ${CMAKE_BINARY_DIR}/wine-prefix)
-set(CMAKE_CROSSCOMPILING_EMULATOR bash ${CMAKE_SOURCE_DIR}/tests/wine/wine_run.sh ${wine_prefix})
-enable_testing()
-find_package(GTest REQUIRED CONFIG)
-file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS tests/*_test.cpp tests/support/*.cpp)
-list(FILTER test_sources EXCLUDE REGEX "/tests/win32/")
-add_executable(tobimeku_tests ${test_sources})
-target_include_directories(tobimeku_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-# Wine shows the Linux file system as drive Z:.
-target_compile_definitions(tobimeku_tests PRIVATE TOBIMEKU_SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}")
-target_link_libraries(tobimeku_tests PRIVATE tobimeku_core tobimeku_platform_headless
-  GTest::gtest GTest::gtest_main GTest::gmock)
+if(BUILD_TESTING)
+  # Tests run under Wine: the same sources as on Linux, and the backend's own tests.
+  set(wine_prefix ${CMAKE_BINARY_DIR}/wine-prefix)
+  set(CMAKE_CROSSCOMPILING_EMULATOR bash ${CMAKE_SOURCE_DIR}/tests/wine/wine_run.sh ${wine_prefix})
+  find_package(GTest REQUIRED CONFIG)
+  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS tests/*_test.cpp tests/support/*.cpp)
+  list(FILTER test_sources EXCLUDE REGEX "/tests/win32/")
+  # The record file at every kind of place: named pipes, devices, symbolic links, mode bits
+  # and another user's rights, all POSIX; Windows' read-only file is covered by the save
+  # failure tests.
+  list(FILTER test_sources EXCLUDE REGEX "/tests/frontend/ranking_file_places_test\\.cpp$")
+  add_executable(tobimeku_tests ${test_sources})
+  target_include_directories(tobimeku_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # Wine shows the Linux file system as drive Z:.
+  target_compile_definitions(tobimeku_tests PRIVATE TOBIMEKU_SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}")
+  target_link_libraries(tobimeku_tests PRIVATE tobimeku_core tobimeku_platform_headless
+    GTest::gtest GTest::gtest_main GTest::gmock)
 
-# One Wine process per shard rather than per test: starting a Windows process under Wine
-# costs far more than most tests.
-set(wine_test_shards 2)
-math(EXPR last_shard "${wine_test_shards} - 1")
-foreach(shard RANGE ${last_shard})
-  add_test(NAME wine.unit.${shard} COMMAND tobimeku_tests --gtest_brief=1)
-  set_tests_properties(wine.unit.${shard} PROPERTIES TIMEOUT 900 ENVIRONMENT
-    "GTEST_TOTAL_SHARDS=${wine_test_shards};GTEST_SHARD_INDEX=${shard}")
-endforeach()
+  # One Wine process per shard rather than per test: starting a Windows process under Wine
+  # costs far more than most tests.
+  set(wine_test_shards 2)
+  math(EXPR last_shard "${wine_test_shards} - 1")
+  foreach(shard RANGE ${last_shard})
+    add_test(NAME wine.unit.${shard} COMMAND tobimeku_tests --gtest_brief=1)
+    set_tests_properties(wine.unit.${shard} PROPERTIES TIMEOUT 900 ENVIRONMENT
+      "GTEST_TOTAL_SHARDS=${wine_test_shards};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 
-file(GLOB win32_test_sources CONFIGURE_DEPENDS tests/win32/*_test.cpp)
-if(win32_test_sources)
-  add_executable(tobimeku_win32_tests ${win32_test_sources})
-  target_include_directories(tobimeku_win32_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(tobimeku_win32_tests PRIVATE tobimeku_core tobimeku_platform_win32 GTest::gtest
-    GTest::gtest_main)
-  add_test(NAME wine.win32 COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/with_display.sh
-    ${CMAKE_SOURCE_DIR} ${wine_prefix} $<TARGET_FILE:tobimeku_win32_tests> --gtest_brief=1)
-  set_tests_properties(wine.win32 PROPERTIES TIMEOUT 300 RUN_SERIAL ON)
+  file(GLOB win32_test_sources CONFIGURE_DEPENDS tests/win32/*_test.cpp)
+  if(win32_test_sources)
+    add_executable(tobimeku_win32_tests ${win32_test_sources})
+    target_include_directories(tobimeku_win32_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(tobimeku_win32_tests PRIVATE tobimeku_core tobimeku_platform_win32 GTest::gtest
+      GTest::gtest_main)
+    add_test(NAME wine.win32 COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/with_display.sh
+      ${CMAKE_SOURCE_DIR} ${wine_prefix} $<TARGET_FILE:tobimeku_win32_tests> --gtest_brief=1)
+    set_tests_properties(wine.win32 PROPERTIES TIMEOUT 300 RUN_SERIAL ON)
+  endif()
+
+  # The real program under Wine and Xvfb, driven like a player.
+  file(GLOB wine_display_tests CONFIGURE_DEPENDS tests/wine/*_test.sh)
+  foreach(script ${wine_display_tests})
+    get_filename_component(name ${script} NAME_WE)
+    add_test(NAME wine.display.${name} COMMAND bash ${script} $<TARGET_FILE:tobimeku>
+      ${CMAKE_SOURCE_DIR} ${wine_prefix})
+    set_tests_properties(wine.display.${name} PROPERTIES TIMEOUT 300 RUN_SERIAL ON)
+  endforeach()
+
+  # Tick pacing of the real Win32 loop; needs a display, so it is a tool, not a test.
+  add_executable(tobimeku_tick_pacing bench/gtk/tick_pacing.cpp)
+  target_link_libraries(tobimeku_tick_pacing PRIVATE tobimeku_core tobimeku_platform_win32)
 endif()
-
-# The real program under Wine and Xvfb, driven like a player.
-file(GLOB wine_display_tests CONFIGURE_DEPENDS tests/wine/*_test.sh)
-foreach(script ${wine_display_tests})
-  get_filename_component(name ${script} NAME_WE)
-  add_test(NAME wine.display.${name} COMMAND bash ${script} $<TARGET_FILE:tobimeku>
-    ${CMAKE_SOURCE_DIR} ${wine_prefix})
-  set_tests_properties(wine.display.${name} PROPERTIES TIMEOUT 300 RUN_SERIAL ON)
-endforeach()
-
-# Tick pacing of the real Win32 loop; needs a display, so it is a tool, not a test.
-add_executable(tobimeku_tick_pacing bench/gtk/tick_pacing.cpp)
-target_link_libraries(tobimeku_tick_pacing PRIVATE tobimeku_core tobimeku_platform_win32)

@@ -57,10 +57,10 @@ std::string NameForRecord(std::string_view typedUtf8) {
 std::string_view WholeCharacterPrefix(std::string_view shiftJis, std::size_t maxBytes) {
   std::size_t end = 0;
   while (end < shiftJis.size()) {
-    const bool lead = IsShiftJisLeadByte(static_cast<std::uint8_t>(shiftJis[end]));
-    const std::size_t length = lead ? 2 : 1;
-    if (end + length > shiftJis.size() || end + length > maxBytes) break;
-    end += length;
+    const std::optional<ShiftJisChar> character = NextShiftJisChar(shiftJis.substr(end));
+    if (!character || IsBrokenShiftJisChar(*character)) break;
+    if (end + character->length > maxBytes) break;
+    end += character->length;
   }
   return shiftJis.substr(0, end);
 }

@@ -15,5 +15,6 @@
 std::string NameForRecord(std::string_view typedUtf8);
 
 // The longest leading part of Shift-JIS text, at most maxBytes long, that ends on a whole
-// character (a first byte without its second byte is left out).
+// character: it stops before a first byte without its second byte (at the end, or before a
+// byte that cannot be a second byte) and before a NUL.
 std::string_view WholeCharacterPrefix(std::string_view shiftJis, std::size_t maxBytes);

@@ -1,35 +1,17 @@
 #include "frontend/ranking_table.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <new>
 #include <span>
 
 #include "app/paths.h"
 #include "frontend/ranking_name.h"
-#include "frontend/record_file_system.h"
+#include "frontend/record_file_saving.h"
 #include "frontend/record_scramble.h"
 #include "frontend/record_text.h"
 
 namespace {
-
-// Reads up to `size` bytes; how many arrived, or -1 when the first read failed.
-long ReadUpTo(int descriptor, std::uint8_t* into, std::size_t size) {
-  std::size_t total = 0;
-  while (total < size) {
-    const ssize_t got = ::read(descriptor, into + total, size - total);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return total == 0 ? -1 : long(total);
-    if (got == 0) break;
-    total += std::size_t(got);
-  }
-  return long(total);
-}
 
 bool IsRank(int rank) { return rank >= 1 && rank <= kRankingPlaces; }
 
@@ -38,23 +20,7 @@ bool IsRank(int rank) { return rank >= 1 && rank <= kRankingPlaces; }
 std::string RecordFilePath() { return HostPath(".\\record.rck"); }
 
 bool RankingTable::Load(RecordBuffer& buffer, const std::string& path) {
-  const int descriptor = record_file_system::OpenForReading(path.c_str());
-  if (descriptor < 0) return false;
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0 || status.st_size <= 0) {
-    ::close(descriptor);
-    return false;
-  }
-  const auto size = static_cast<std::size_t>(status.st_size);
-  buffer.reset(new (std::nothrow) std::uint8_t[size + 1]());
-  if (!buffer) {
-    ::close(descriptor);
-    return false;
-  }
-  const long got = ReadUpTo(descriptor, buffer.get(), size);
-  ::close(descriptor);
-  if (got <= 0) return false;
-  return ParseRecordFileBytes(std::span(buffer.get(), std::size_t(got) + 1), entries);
+  return ReadRecordFile(path, buffer, entries) == RecordFileState::Loaded;
 }
 
 bool RankingTable::Save(RecordBuffer& buffer, const std::string& path, const FileOps& ops) const {
@@ -67,8 +33,7 @@ bool RankingTable::Save(RecordBuffer& buffer, const std::string& path, const Fil
   // A byte equal to the key has become NUL and ends the stored text there; names that
   // went through NameForRecord hold no such byte.
   const std::size_t length = strnlen(reinterpret_cast<const char*>(buffer.get()), text.size());
-  return ReplaceFileAtomically(path, std::span<const std::uint8_t>(buffer.get(), length + 1),
-                               ops);
+  return SaveRecordFile(path, std::span<const std::uint8_t>(buffer.get(), length + 1), ops);
 }
 
 void RankingTable::SetDefaults() {

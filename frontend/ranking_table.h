@@ -10,25 +10,26 @@
 #include <string_view>
 
 #include "frontend/ranking_entry.h"
+#include "frontend/record_file_reader.h"
 #include "frontend/record_file_writer.h"
 
 // The record file's place on this system: "record.rck" in the working directory.
 std::string RecordFilePath();
-
-// The buffer that holds the record file's text between Load or Save and the next one.
-using RecordBuffer = std::unique_ptr<std::uint8_t[]>;
 
 class RankingTable {
  public:
   // Reads the record file into the table, leaving the unscrambled text in `buffer`. True
   // once the header is recognised, whatever follows (a damaged rest fills what it can).
   // False, with the table unchanged, when the file cannot be opened or read, is empty,
-  // the buffer cannot be had, or the header is wrong.
+  // is no plain file or larger than kRecordFileSizeLimit, the buffer cannot be had, or the
+  // header is wrong. Never waits on a pipe or a device; changes nothing on disk.
   bool Load(RecordBuffer& buffer, const std::string& path = RecordFilePath());
 
   // Writes the whole table over the record file, leaving the scrambled text in `buffer`.
-  // False when the buffer cannot be had or the file cannot be written completely; the old
-  // file is then left as it was. The table itself never changes.
+  // False when the buffer cannot be had, the file may not be replaced (see
+  // frontend/record_file_saving.h: one the player may not read or write is left as it is)
+  // or cannot be written completely; the old file is then left as it was. The table
+  // itself never changes.
   bool Save(RecordBuffer& buffer, const std::string& path = RecordFilePath(),
             const FileOps& ops = FileOps::System()) const;
 

@@ -15,11 +15,12 @@ constexpr std::size_t kNumberFieldLimit = 63;
 constexpr int kFieldsPerRecord = 4;
 
 // Where the field starting at `position` ends: at its delimiter or at the end of the text.
-// A double-byte character is stepped over whole, so its second byte never ends a field.
+// A double-byte character is stepped over whole, so its second byte never ends a field; a
+// lead byte before a byte that cannot be a second byte (such as the delimiter) is one byte.
 std::size_t FieldEnd(std::string_view text, std::size_t position, char delimiter) {
   while (position < text.size() && text[position] != delimiter) {
-    const bool lead = IsShiftJisLeadByte(static_cast<std::uint8_t>(text[position]));
-    position += (lead && position + 1 < text.size()) ? 2 : 1;
+    const std::optional<ShiftJisChar> character = NextShiftJisChar(text.substr(position));
+    position += character ? character->length : 1;
   }
   return position;
 }

@@ -43,9 +43,22 @@ std::unique_ptr<Font> Font::Create(std::string_view faceName, std::int32_t pixel
 
 Font::Font(std::string faceName, std::int32_t pixelHeight, void* library, void* face)
     : faceName(std::move(faceName)), pixelHeight(pixelHeight), library(library), face(face) {
-  const FT_Size_Metrics& metrics = static_cast<FT_Face>(face)->size->metrics;
-  ascent = std::int32_t((metrics.ascender + 63) >> 6);
-  descent = std::int32_t((-metrics.descender + 63) >> 6);
+  const FT_Face ftFace = static_cast<FT_Face>(face);
+  const FT_Size_Metrics& metrics = ftFace->size->metrics;
+  if (!FT_IS_SCALABLE(ftFace)) {
+    // A bitmap face's metrics are whole pixels already.
+    ascent = std::int32_t(metrics.ascender >> 6);
+    descent = std::int32_t(-metrics.descender >> 6);
+    return;
+  }
+  // Each rounding is made once, from the design units: the size's own metrics are rounded
+  // outwards one by one, which makes a face whose ascent and descent fill its em one pixel
+  // taller than its character height and puts the baseline a pixel low. The cell height
+  // is the rounded sum, so that such a face's cell is exactly its character height.
+  const FT_Long unroundedAscent = FT_MulFix(ftFace->ascender, metrics.y_scale);
+  const FT_Long unroundedHeight = FT_MulFix(ftFace->ascender - ftFace->descender, metrics.y_scale);
+  ascent = std::int32_t((unroundedAscent + 32) >> 6);
+  descent = std::int32_t((unroundedHeight + 32) >> 6) - ascent;
 }
 
 Font::~Font() {

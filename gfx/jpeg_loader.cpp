@@ -8,8 +8,11 @@
 #include <csetjmp>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "gfx/picture_bounds.h"
+#include "gfx/picture_probe.h"
 #include "gfx/surface.h"
 
 namespace {
@@ -55,20 +58,42 @@ class JpegDecoder {
   }
 };
 
+// Whether the library turns the file's colour space into three-component RGB: colour
+// files (YCbCr or RGB) and grey ones. Four-component files (CMYK, YCCK) and unknown
+// colour spaces it cannot convert, and would only refuse when decoding starts.
+bool DecodesToRgb(const jpeg_decompress_struct& info) {
+  return (info.num_components == 3 &&
+          (info.jpeg_color_space == JCS_YCbCr || info.jpeg_color_space == JCS_RGB)) ||
+         (info.num_components == 1 && info.jpeg_color_space == JCS_GRAYSCALE);
+}
+
 // The phases below set the jump point first and hold nothing that needs a destructor, so
 // a library error jumping back skips no cleanup; everything owned lives in LoadJpeg.
 
-bool StartDecoding(JpegDecoder& decoder, std::FILE* file) {
+// Creates the decompressor and reads the header: everything LoadJpeg checks before the
+// library sets aside memory for the picture. False when the file is refused there: data
+// the library rejects, a colour space it cannot turn into RGB, or a picture beyond the
+// size bound (a progressive file's coefficients for the whole picture would be allocated
+// as decoding starts).
+bool ReadAcceptedHeader(JpegDecoder& decoder, std::FILE* file) {
   j_decompress_ptr info = &decoder.info;
   if (setjmp(decoder.errors.jumpPoint)) return false;
   // Destroying a zeroed or half-created record is safe, so it counts as created first.
   decoder.created = true;
   jpeg_create_decompress(info);
+  // A backstop for what the size alone does not bound (many components, odd sampling):
+  // the library refuses to use more, as it would when it ran out of memory.
+  info->mem->max_memory_to_use = kMaxJpegDecoderMemory;
   jpeg_stdio_src(info, file);
   jpeg_read_header(info, TRUE);
-  // Three-component files decode to RGB by default. Others (grey, four components) are
-  // asked for RGB as well, so every row has three bytes per pixel; what the library
-  // cannot convert fails in jpeg_start_decompress.
+  return DecodesToRgb(*info) && WithinPictureBounds(info->image_width, info->image_height);
+}
+
+bool StartDecoding(JpegDecoder& decoder) {
+  j_decompress_ptr info = &decoder.info;
+  if (setjmp(decoder.errors.jumpPoint)) return false;
+  // Three-component files decode to RGB by default; grey ones are asked for RGB as well,
+  // so every row has three bytes per pixel.
   if (info->num_components != 3) info->out_color_space = JCS_RGB;
   jpeg_start_decompress(info);
   return true;
@@ -94,16 +119,16 @@ bool DecodeRows(JpegDecoder& decoder, Surface& surface, std::uint8_t* buffer) {
 }  // namespace
 
 // Failures before the Surface is re-created (unreadable file, data the library rejects,
-// output that is not three components) leave it as it was; a failure while rows are
-// decoded leaves the rows decoded so far and black below them.
+// output that is not three components, a picture beyond the size bound of
+// gfx/picture_bounds.h) leave it as it was; a failure while rows are decoded leaves the
+// rows decoded so far and black below them.
 bool Surface::LoadJpeg(const char* path) {
   File file(std::fopen(path, "rb"));
   if (!file || std::ferror(file.get())) return false;
   JpegDecoder decoder;
-  if (!StartDecoding(decoder, file.get())) return false;
+  if (!ReadAcceptedHeader(decoder, file.get()) || !StartDecoding(decoder)) return false;
   const jpeg_decompress_struct& info = decoder.info;
-  if (info.output_components != 3 || info.output_width > JDIMENSION(INT32_MAX) ||
-      info.output_height > JDIMENSION(INT32_MAX)) {
+  if (info.output_components != 3 || !WithinPictureBounds(info.output_width, info.output_height)) {
     return false;
   }
   if (!Create(std::int32_t(info.output_width), std::int32_t(info.output_height), 24)) {
@@ -111,4 +136,14 @@ bool Surface::LoadJpeg(const char* path) {
   }
   std::vector<std::uint8_t> buffer(std::size_t(info.output_width) * info.output_components);
   return DecodeRows(decoder, *this, buffer.data());
+}
+
+std::optional<PictureSize> ProbeJpeg(const char* path) {
+  File file(std::fopen(path, "rb"));
+  if (!file || std::ferror(file.get())) return std::nullopt;
+  JpegDecoder decoder;
+  if (!ReadAcceptedHeader(decoder, file.get())) return std::nullopt;
+  // Decoding at full size, as LoadJpeg does, gives a picture of the header's size.
+  return PictureSize{std::int32_t(decoder.info.image_width),
+                     std::int32_t(decoder.info.image_height)};
 }

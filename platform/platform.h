@@ -79,10 +79,33 @@ class EventSink {
   virtual PixelView FrameBuffer() const = 0;
 };
 
+// The process -----------------------------------------------------------------------------
+
+// Takes the backend's own command-line options (a display to use, for example) out of
+// argv, leaving the program's own; needs no display. Called first, before anything else of
+// the layer.
+void TakeBackendOptions(int& argc, char**& argv);
+
+// The folders of a game installed on this machine: the installed artwork (the files the
+// game reads from "res"), found from the program's own location, and the player's folder
+// the game works in when it is started somewhere without the artwork.
+struct InstalledFolders {
+  std::string artwork;
+  std::string work;
+};
+// Nullopt when no installed artwork belongs to this program (e.g. a build tree).
+std::optional<InstalledFolders> FindInstalledFolders();
+
+// One game at a time per player: when a copy is already running, asks it to bring its
+// window to the front and returns true, and this copy should end with exit code 0.
+// Otherwise this copy becomes the one running and the call returns false.
+bool HandOverToRunningGame();
+
 // Start-up and the loop ---------------------------------------------------------------------
 
-// Creates the main window, hidden, with a fixed-size frame, a minimise box and no maximise
-// box, and its menu; delivers OnCreate to the sink before returning. Null on failure.
+// Creates the main window, hidden and white until first painted: a normal top-level window
+// with a fixed-size frame (so a minimise box and no maximise box) and its menu; delivers
+// OnCreate to the sink before returning. Null on failure.
 WindowHandle CreateMainWindow(EventSink& sink, const WindowDescription& description);
 // Runs events, timers and idle passes until Quit; returns Quit's exit code.
 int RunMessageLoop();
@@ -114,15 +137,15 @@ bool IsMenuItemEnabled(WindowHandle window, std::uint32_t commandId);
 
 // Message boxes -----------------------------------------------------------------------------
 
-// A modal message box. owner may be null (a box of its own, e.g. at exit). While it is
-// open no idle pass runs; timers keep ticking.
+// A modal box with its kind's icon, centred on its owner when shown, else on the screen; its lines
+// break at the text's newlines. owner may be null. No idle pass runs meanwhile; timers tick.
 MessageAnswer ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
                              MessageIcon icon, MessageButtons buttons);
 
 // The name-entry text field --------------------------------------------------------------------
 
-// A borderless single-line text field over the client area, initially holding text
-// (Shift-JIS). The player clicks into it and types; input methods work there.
+// A borderless single-line text field over the client area, initially holding text (Shift-JIS).
+// It never scrolls: input that would make the text wider is refused. Input methods work there.
 WindowHandle CreateTextField(WindowHandle parent, const Rect& rect, std::string_view text);
 // What the field holds, as UTF-8: a typed name may contain characters Shift-JIS cannot
 // hold, and the game decides what to do with them.

@@ -8,7 +8,7 @@
 #
 # Prints the install prefix on its last line. The prefix is named after the versions and
 # the cross compiler, and an existing complete prefix is reused, so a fresh clone on the
-# same machine (CI) builds nothing. Needs scripts/install-deps.sh --windows first.
+# same machine (CI) builds nothing. Needs scripts/install-deps.sh windows first.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cache="${1:-${XDG_CACHE_HOME:-$HOME/.cache}/tobimeku/windows-deps}"
@@ -72,7 +72,7 @@ fetch() {  # source-package installed-version
       return
     fi
   done
-  echo "no source of $package ${wanted%-*} could be fetched; run scripts/install-deps.sh --windows" >&2
+  echo "no source of $package ${wanted%-*} could be fetched; run scripts/install-deps.sh windows" >&2
   exit 1
 }
 

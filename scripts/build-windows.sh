@@ -2,7 +2,7 @@
 # Builds the Windows program (and its tests) with MinGW-w64: the libraries first, once
 # (scripts/build-windows-deps.sh keeps them in a cache), then the game.
 #   scripts/build-windows.sh [build-dir] [extra cmake arguments...]
-# Needs scripts/install-deps.sh --windows.
+# Needs scripts/install-deps.sh windows.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-windows}"

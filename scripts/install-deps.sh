@@ -1,48 +1,72 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, run, test and re-render
-# its artwork. Does nothing when all of them are present. Runs apt through sudo when
-# not root.
-#
-#   scripts/install-deps.sh            the Linux build
-#   scripts/install-deps.sh --windows  also the Windows cross build and its tests under
-#                                      Wine; enables source packages for the machine's
-#                                      own apt sources, since the Windows libraries are
-#                                      built from Debian's sources (build-windows-deps.sh)
+# Installs the Debian packages the project needs, and only those missing.
+#   scripts/install-deps.sh play     what building and running the game needs
+#   scripts/install-deps.sh test     everything for Linux: also tests, benchmarks, sanitizer
+#                                    traces, packaging checks and re-rendering the artwork
+#                                    (default)
+#   scripts/install-deps.sh windows  all of test, and the Windows cross build, its tests
+#                                    under Wine and its release archive; enables source
+#                                    packages for the machine's own apt sources, since the
+#                                    Windows libraries are built from Debian's sources
+#                                    (build-windows-deps.sh)
+# Runs apt through sudo when not root.
 set -euo pipefail
 
-windows=0
-if [ "${1:-}" = "--windows" ]; then
-  windows=1
-fi
+mode="${1:-test}"
 
-packages=(
+play_packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config
   # libraries the game links
   libpng-dev libjpeg-dev libfreetype-dev libfontconfig-dev libgtk-3-dev
+  # the icons of the message boxes (warning, question, information)
+  adwaita-icon-theme
   # the Japanese gothic face the game draws its text with
   fonts-ipafont-gothic
+)
+
+test_packages=(
+  # the second compiler, its sanitizer and fuzzer runtimes, readable sanitizer traces
+  clang libclang-rt-14-dev llvm
   # tests, display tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick dbus-daemon
+  # checking the installed desktop entry, metadata, package and formatting
+  desktop-file-utils appstream lintian clang-format
   # re-rendering the artwork
   librsvg2-bin libjpeg-turbo-progs python3 fonts-mplus fonts-rocknroll
 )
-if [ "$windows" -eq 1 ]; then
-  packages+=(
-    # the cross toolchain (posix threads: std::thread and std::mutex) and its zlib
-    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
-    # fetching and building the other libraries from Debian's source packages
-    dpkg-dev autoconf automake libtool make
-    # running the Windows binaries here, and packing the release archive
-    wine wine64 zip
-  )
-fi
 
-sudo_prefix=()
-if [ "$(id -u)" -ne 0 ]; then
-  sudo_prefix=(sudo)
-fi
+windows_packages=(
+  # the cross toolchain (posix threads: std::thread and std::mutex) and its zlib
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
+  # fetching and building the other libraries from Debian's source packages
+  dpkg-dev autoconf automake libtool make
+  # running the Windows binaries here, and packing the release archive
+  wine wine64 zip
+)
+
+case "$mode" in
+  play) packages=("${play_packages[@]}") ;;
+  test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+  windows) packages=("${play_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
+  *)
+    echo "usage: $0 [play|test|windows]" >&2
+    exit 2
+    ;;
+esac
+
+# Sets sudo_prefix for commands that need root; fails when they cannot get it.
+need_root() {
+  sudo_prefix=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "$1" >&2
+      exit 1
+    fi
+    sudo_prefix=(sudo)
+  fi
+}
 
 # Source packages from the same archive the machine installs from: every deb822 stanza
 # that offers binaries also offers sources, and every one-line "deb" entry gets its
@@ -52,6 +76,7 @@ enable_source_packages() {
   for file in /etc/apt/sources.list.d/*.sources; do
     [ -f "$file" ] || continue
     if grep -Eq '^Types:.*\bdeb\b' "$file" && ! grep -Eq '^Types:.*deb-src' "$file"; then
+      need_root "Source packages are off; as root add deb-src to $file"
       "${sudo_prefix[@]}" sed -i -E 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb deb-src/' "$file"
       changed=1
     fi
@@ -59,10 +84,12 @@ enable_source_packages() {
   local list=/etc/apt/sources.list twin=/etc/apt/sources.list.d/tobimeku-deb-src.list
   if [ -f "$list" ] && grep -Eq '^deb[[:space:]]' "$list" && ! grep -Eq '^deb-src[[:space:]]' "$list" &&
     [ ! -f "$twin" ]; then
+    need_root "Source packages are off; as root add deb-src lines beside $list"
     sed -n -E 's/^deb([[:space:]])/deb-src\1/p' "$list" | "${sudo_prefix[@]}" tee "$twin" >/dev/null
     changed=1
   fi
   if [ "$changed" -eq 1 ] || ! apt-cache showsrc libpng1.6 >/dev/null 2>&1; then
+    need_root "Source package lists are missing; as root run: apt-get update"
     "${sudo_prefix[@]}" apt-get update -qq
   fi
 }
@@ -74,7 +101,7 @@ for package in "${packages[@]}"; do
   fi
 done
 
-if [ "$windows" -eq 1 ]; then
+if [ "$mode" = windows ]; then
   enable_source_packages
 fi
 
@@ -82,6 +109,7 @@ if [ "${#missing[@]}" -eq 0 ]; then
   exit 0
 fi
 
+need_root "Missing packages; as root run: apt-get install ${missing[*]}"
 echo "Installing: ${missing[*]}"
 "${sudo_prefix[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the game. The game works in its own data
-# folder, which holds the artwork (res/) and the ranking it writes (record.rck).
+# Installs what building and running the game needs, builds only the game, and starts it
+# as an installed game starts: in its own data folder ${XDG_DATA_HOME:-~/.local/share}/tobimeku
+# (which holds the ranking, record.rck), reading the artwork from the source tree's res/,
+# which the build folder links where an installed game finds its data folder.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" "$root/build"
-data="${XDG_DATA_HOME:-$HOME/.local/share}/tobimeku"
-mkdir -p "$data"
-cp -r "$root/res" "$data/"
-cd "$data"
-exec "$root/build/tobimeku"
+"$root/scripts/install-deps.sh" play
+"$root/scripts/build.sh" "$root/build-play" -DBUILD_TESTING=OFF -DTOBIMEKU_BENCH=OFF
+# Never from the source tree, which holds res/: the ranking belongs to the player's folder.
+cd "${HOME:-/}"
+exec "$root/build-play/bin/tobimeku" "$@"

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -22,7 +23,12 @@ struct BackendState {
   bool quitting = false;
   int exitCode = 0;
   GMainLoop* loop = nullptr;
+  GtkApplication* application = nullptr;  // one running game per player; null when unchecked
+  std::string installedArtwork;           // where an installed game's artwork (and icon) is
 };
+
+// The desktop's name for the game: application id, icon and desktop entry.
+inline constexpr char kApplicationId[] = "io.github.tobimeku.Tobimeku";
 
 BackendState& State();
 // Initialises GTK once, the first time any part of the backend needs it.

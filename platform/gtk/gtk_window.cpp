@@ -144,9 +144,25 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer) {
   return TRUE;  // the game decides; it destroys the window itself on Yes
 }
 
+// The presents scene starts on white, and so does the window: the X server fills a newly
+// mapped window with its background before the first frame is drawn, which would otherwise
+// show black for a moment. GTK 3 offers no other way to set that background.
+void OnRealize(GtkWidget* widget, gpointer) {
+  const GdkRGBA white{1.0, 1.0, 1.0, 1.0};
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gdk_window_set_background_rgba(gtk_widget_get_window(widget), &white);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
 void SetIcon(GtkWindow* window) {
-  // The icon ships beside the artwork; a missing icon is no reason to fail.
-  if (GdkPixbuf* icon = gdk_pixbuf_new_from_file("res/tobimeku.png", nullptr)) {
+  // The installed icon theme's, else the copy beside the artwork; a missing icon is no
+  // reason to fail.
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), kApplicationId)) {
+    gtk_window_set_icon_name(window, kApplicationId);
+    return;
+  }
+  const std::string folder = State().installedArtwork.empty() ? "res" : State().installedArtwork;
+  if (GdkPixbuf* icon = gdk_pixbuf_new_from_file((folder + "/tobimeku.png").c_str(), nullptr)) {
     gtk_window_set_icon(window, icon);
     g_object_unref(icon);
   }
@@ -167,8 +183,8 @@ WindowHandle CreateMainWindow(EventSink& sink, const WindowDescription& descript
   if (!s.window) return nullptr;
   GtkWindow* window = GTK_WINDOW(s.window);
   gtk_window_set_title(window, ShiftJisToUtf8(description.title).c_str());
-  gtk_window_set_resizable(window, FALSE);
-  gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);  // no maximise box
+  gtk_window_set_resizable(window, FALSE);  // a fixed size: no maximise box
+  if (s.application) gtk_window_set_application(window, s.application);
   SetIcon(window);
 
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -190,6 +206,7 @@ WindowHandle CreateMainWindow(EventSink& sink, const WindowDescription& descript
   gtk_box_pack_start(GTK_BOX(box), overlay, TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(s.window), box);
 
+  g_signal_connect_after(s.window, "realize", G_CALLBACK(OnRealize), nullptr);
   g_signal_connect(s.window, "delete-event", G_CALLBACK(OnDelete), nullptr);
   g_signal_connect(s.window, "key-press-event", G_CALLBACK(OnKeyEvent), nullptr);
   g_signal_connect(s.window, "key-release-event", G_CALLBACK(OnKeyEvent), nullptr);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ void SetTimerMinimumPeriod(std::uint32_t period);
 void SetCalendarSeconds(std::int64_t seconds);
 // Makes the next SetClientSizeKeepingCentre fail (once).
 void FailNextClientSizeChange();
+// What FindInstalledFolders reports (by default: not installed).
+void SetInstalledFolders(std::optional<platform::InstalledFolders> folders);
 
 // Events, queued and delivered by the next Advance.
 void PostMouseMove(std::int32_t x, std::int32_t y);
@@ -40,8 +43,12 @@ void PostMenuCommand(std::uint32_t commandId);
 void PostCloseRequest();
 
 // Message boxes: each box takes the oldest scripted answer. A box without one is recorded
-// as unexpected and answered No (or OK).
-void AnswerNextMessageBox(platform::MessageAnswer answer);
+// as unexpected and answered No (or OK). A box stays open for its reading time of virtual
+// time, during which due timers fire as under a real modal loop (no events, no idle pass):
+// a tick that draws into something already gone shows up there.
+inline constexpr std::uint32_t kDefaultReadingMilliseconds = 1000;
+void AnswerNextMessageBox(platform::MessageAnswer answer,
+                          std::uint32_t readingMilliseconds = kDefaultReadingMilliseconds);
 struct ShownMessageBox {
   platform::WindowHandle owner;
   std::string text;     // UTF-8, for readable assertions
@@ -49,6 +56,8 @@ struct ShownMessageBox {
   platform::MessageIcon icon;
   platform::MessageButtons buttons;
   bool expected;  // a scripted answer was waiting for it
+  std::uint32_t openedAt;  // virtual millisecond the box opened
+  std::size_t ticksWhileOpen;  // timer ticks its loop delivered
 };
 const std::vector<ShownMessageBox>& ShownMessageBoxes();
 std::size_t UnansweredScriptedBoxes();

@@ -3,6 +3,8 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "gfx/shift_jis.h"
 #include "platform/headless/headless.h"
@@ -27,6 +29,7 @@ struct State {
   std::int64_t calendarSeconds = 1700000000;
   std::uint32_t minimumPeriod = 1;
   bool failNextResize = false;
+  std::optional<platform::InstalledFolders> installed;
 
   platform::EventSink* sink = nullptr;
   bool windowExists = false;
@@ -43,7 +46,11 @@ struct State {
   std::vector<Timer> timers;
   std::uint32_t nextTimerId = 1;
 
-  std::deque<platform::MessageAnswer> answers;
+  struct ScriptedAnswer {
+    platform::MessageAnswer answer;
+    std::uint32_t readingMilliseconds;
+  };
+  std::deque<ScriptedAnswer> answers;
   std::vector<headless::ShownMessageBox> shownBoxes;
   std::vector<headless::Invalidation> invalidations;
 
@@ -100,6 +107,11 @@ void RunOneTurn() {
 }  // namespace
 
 namespace platform {
+
+// The tests pass the program's arguments through unchanged and are one copy each.
+void TakeBackendOptions(int&, char**&) {}
+std::optional<InstalledFolders> FindInstalledFolders() { return TheState().installed; }
+bool HandOverToRunningGame() { return false; }
 
 WindowHandle CreateMainWindow(EventSink& sink, const WindowDescription& description) {
   State& s = TheState();
@@ -189,12 +201,21 @@ MessageAnswer ShowMessageBox(WindowHandle owner, std::string_view text, std::str
   State& s = TheState();
   bool expected = !s.answers.empty();
   MessageAnswer answer = buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
+  std::uint32_t reading = headless::kDefaultReadingMilliseconds;
   if (expected) {
-    answer = s.answers.front();
+    answer = s.answers.front().answer;
+    reading = s.answers.front().readingMilliseconds;
     s.answers.pop_front();
   }
-  s.shownBoxes.push_back(
-      {owner, ShiftJisToUtf8(text), ShiftJisToUtf8(caption), icon, buttons, expected});
+  const std::size_t index = s.shownBoxes.size();
+  s.shownBoxes.push_back({owner, ShiftJisToUtf8(text), ShiftJisToUtf8(caption), icon, buttons,
+                          expected, static_cast<std::uint32_t>(s.now), 0});
+  // The box's own loop: timers keep ticking while the player reads.
+  const std::uint64_t closes = s.now + reading;
+  std::size_t ticks = 0;
+  while (FireNextTimerUntil(closes)) ++ticks;
+  s.now = std::max(s.now, closes);
+  s.shownBoxes[index].ticksWhileOpen = ticks;
   return answer;
 }
 
@@ -233,6 +254,10 @@ void StopRepeatingTimer(std::uint32_t timerId) {
 }  // namespace platform
 
 namespace headless {
+
+void SetInstalledFolders(std::optional<platform::InstalledFolders> folders) {
+  TheState().installed = std::move(folders);
+}
 
 void Reset(std::uint32_t startMillisecond) {
   TheState() = State{};
@@ -303,7 +328,9 @@ void PostCloseRequest() {
   });
 }
 
-void AnswerNextMessageBox(platform::MessageAnswer answer) { TheState().answers.push_back(answer); }
+void AnswerNextMessageBox(platform::MessageAnswer answer, std::uint32_t readingMilliseconds) {
+  TheState().answers.push_back({answer, readingMilliseconds});
+}
 const std::vector<ShownMessageBox>& ShownMessageBoxes() { return TheState().shownBoxes; }
 std::size_t UnansweredScriptedBoxes() { return TheState().answers.size(); }
 

@@ -11,6 +11,9 @@
 
 namespace platform::win32 {
 
+// The main window's class: a later start of the game finds the running one by it.
+constexpr wchar_t kWindowClass[] = L"tobimeku";
+
 // The menu command ids the game uses stay below this; the name field's control id.
 constexpr int kTextFieldControlId = 1000;
 

@@ -18,7 +18,6 @@ BackendState& State() {
 
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"tobimeku";
 // A fixed frame: caption, window menu and minimise box; no sizing border, no maximise box.
 constexpr DWORD kWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 

@@ -3,36 +3,42 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
 
+#include "app/artwork_files.h"
+#include "gfx/image_writers.h"
 #include "support/game_harness.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kArtworkNames[] = {
-    "card_parts.grk", "presents_logo.grk", "presents_name.grk",
-    "torvane_frame.grk", "title_back.grk", "title_end.grk",
-    "title_logo.grk", "title_ranking.grk", "title_lumeri.grk"};
+const char* const kArtworkNames[] = {"card_parts.grk",    "presents_logo.grk", "presents_name.grk",
+                                     "torvane_frame.grk", "title_back.grk",    "title_end.grk",
+                                     "title_logo.grk",    "title_ranking.grk", "title_lumeri.grk"};
 
-const char* const kStartupError =
+const char* const kArtworkList =
     "ゲームを起動するために必要な RESフォルダ、又はその中のファイルが足りません！\n"
     "起動には以下のファイルが必要です...\n\n"
     "card_parts.grk\npresents_logo.grk\npresents_name.grk\ntorvane_frame.grk\n"
-    "title_back.grk\ntitle_end.grk\ntitle_logo.grk\ntitle_ranking.grk\ntitle_lumeri.grk\n\n"
-    "プログラムを終了します。";
+    "title_back.grk\ntitle_end.grk\ntitle_logo.grk\ntitle_ranking.grk\ntitle_lumeri.grk\n\n";
+const char* const kClosingLine = "プログラムを終了します。";
 
-// Files that pass the presence check; their content does not matter to it.
-void MakeStandInArtwork(const fs::path& folder) {
-  fs::create_directories(folder);
-  for (const char* name : kArtworkNames) std::ofstream(folder / name) << "stand-in";
+const std::string kStartupError = std::string(kArtworkList) + kClosingLine;
+
+// The same error for a file that is there but cannot be used: it is named before the
+// closing line.
+std::string StartupErrorNaming(const std::string& name) {
+  return kArtworkList + name + " は壊れているか、形式か大きさが違います。\n" + kClosingLine;
 }
 
-void ExpectStartupError() {
+void ExpectStartupError(const std::string& text = kStartupError) {
   ASSERT_EQ(headless::ShownMessageBoxes().size(), 1u);
   const headless::ShownMessageBox& box = headless::ShownMessageBoxes()[0];
   EXPECT_EQ(box.caption, "トビメク- 起動エラー");
-  EXPECT_EQ(box.text, kStartupError);
+  EXPECT_EQ(box.text, text);
   EXPECT_EQ(box.icon, platform::MessageIcon::Warning);
   EXPECT_EQ(box.buttons, platform::MessageButtons::Ok);
   EXPECT_FALSE(headless::WindowVisible());
@@ -50,14 +56,21 @@ TEST(StartUp, MissingArtworkShowsTheErrorAndEndsWithZero) {
       {"RES is a file", [](const fs::path& root) { std::ofstream(root / "RES") << "x"; }},
       {"one file missing",
        [](const fs::path& root) {
-         MakeStandInArtwork(root / "res");
+         fs::create_directory(root / "res");
+         for (const char* name : kArtworkNames) std::ofstream(root / "res" / name) << "x";
          fs::remove(root / "res" / "title_lumeri.grk");
        }},
       {"a required file is a folder",
        [](const fs::path& root) {
-         MakeStandInArtwork(root / "res");
+         fs::create_directory(root / "res");
+         for (const char* name : kArtworkNames) std::ofstream(root / "res" / name) << "x";
          fs::remove(root / "res" / "title_end.grk");
          fs::create_directory(root / "res" / "title_end.grk");
+       }},
+      {"the real artwork with one file missing",
+       [](const fs::path& root) {
+         fs::copy(fs::path(TOBIMEKU_SOURCE_DIR) / "res", root / "res", fs::copy_options::recursive);
+         fs::remove(root / "res" / "card_parts.grk");
        }},
   };
   for (const Case& c : cases) {
@@ -71,13 +84,167 @@ TEST(StartUp, MissingArtworkShowsTheErrorAndEndsWithZero) {
   }
 }
 
+namespace {
+
+using test_images::Bytes;
+
+Bytes ProjectArtwork(const char* name) {
+  return test_images::ReadFile(fs::path(TOBIMEKU_SOURCE_DIR) / "res" / name);
+}
+
+// A picture of the file's own format that loads, of the given size.
+Bytes PictureOfSize(ArtworkFormat format, int width, int height) {
+  if (format == ArtworkFormat::Jpeg) {
+    return test_images::EncodeJpeg(width, height, 3, Bytes(std::size_t(width) * height * 3, 90));
+  }
+  test_images::PngPicture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.samples.assign(std::size_t(width) * height * 3, 90);
+  return test_images::EncodePng(picture);
+}
+
+// A size the drawing code cannot use for the file: one pixel too few when the contract
+// asks for more than a pixel, otherwise one cell wider than the widest it allows.
+PictureSize WrongSizeFor(const ArtworkFile& file) {
+  if (file.minCell.width > 1) return {file.minCell.width * file.columns - 1, 1};
+  if (file.columns > 1 || file.rows > 1) return {1, 1};
+  return {(file.maxCell.width + 1) * file.columns, file.minCell.height * file.rows};
+}
+
+// The file's own bytes cut inside the header: PNG within IHDR, JPEG at its frame header.
+Bytes CutInsideTheHeader(const Bytes& bytes, ArtworkFormat format) {
+  if (format == ArtworkFormat::Png) return Bytes(bytes.begin(), bytes.begin() + 20);
+  const std::size_t frameHeader = test_images::JpegFrameHeaderOffset(bytes);
+  return Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(frameHeader + 6));
+}
+
+struct BrokenKind {
+  const char* name;
+  std::function<Bytes(const ArtworkFile&)> make;
+};
+
+const BrokenKind kBrokenKinds[] = {
+    {"empty", [](const ArtworkFile&) { return Bytes{}; }},
+    {"garbage",
+     [](const ArtworkFile&) {
+       Bytes bytes(600);
+       std::uint32_t state = 99;
+       for (std::uint8_t& byte : bytes) byte = std::uint8_t((state = state * 69069u + 1u) >> 24);
+       return bytes;
+     }},
+    {"truncated header",
+     [](const ArtworkFile& file) {
+       return CutInsideTheHeader(ProjectArtwork(file.name), file.format);
+     }},
+    {"wrong format",  // the other format's picture, of a size that would fit
+     [](const ArtworkFile& file) {
+       const ArtworkFormat other =
+           file.format == ArtworkFormat::Png ? ArtworkFormat::Jpeg : ArtworkFormat::Png;
+       return PictureOfSize(other, file.minCell.width * file.columns,
+                            file.minCell.height * file.rows);
+     }},
+    {"wrong size",
+     [](const ArtworkFile& file) {
+       const PictureSize size = WrongSizeFor(file);
+       return PictureOfSize(file.format, size.width, size.height);
+     }},
+    {"huge claim",
+     [](const ArtworkFile& file) {
+       if (file.format == ArtworkFormat::Png) {
+         return test_images::PngClaimingSize(ProjectArtwork(file.name), 26000, 26000);
+       }
+       // Progressive: decoding would begin by setting aside the whole picture's coefficients.
+       const Bytes progressive =
+           test_images::EncodeJpeg(16, 16, 3, Bytes(16 * 16 * 3, 90), 90, true);
+       return test_images::JpegClaimingSize(progressive, 20000, 20000);
+     }},
+};
+
+}  // namespace
+
+// Every slot, every way a file can be there and still be useless: the start-up error
+// names the file and the game ends before its window shows. Only headers are read, so a
+// file claiming a huge picture costs nothing.
+TEST(StartUp, BrokenArtworkShowsTheErrorNamingTheFile) {
+  for (const ArtworkFile& file : kArtworkFiles) {
+    for (const BrokenKind& kind : kBrokenKinds) {
+      SCOPED_TRACE(std::string(file.name) + ": " + kind.name);
+      GameHarness harness;
+      test_images::WriteFile(harness.Directory().Path() / "res" / file.name, kind.make(file));
+      std::optional<int> exitCode = harness.StartUp();
+      ASSERT_TRUE(exitCode.has_value());
+      EXPECT_EQ(*exitCode, 0);
+      ExpectStartupError(StartupErrorNaming(file.name));
+      // Nothing was decoded: no artwork slot holds a picture.
+      for (const Surface* slot : {&harness.TheGame().art1, &harness.TheGame().art2,
+                                  &harness.TheGame().art3, &harness.TheGame().art4}) {
+        EXPECT_FALSE(slot->Bitmap());
+      }
+    }
+  }
+}
+
+// A missing file is reported as missing even when another file is broken as well.
+TEST(StartUp, AMissingFileIsReportedBeforeABrokenOne) {
+  GameHarness harness;
+  const fs::path res = harness.Directory().Path() / "res";
+  test_images::WriteFile(res / "card_parts.grk", {});
+  fs::remove(res / "title_lumeri.grk");
+  ASSERT_TRUE(harness.StartUp().has_value());
+  ExpectStartupError();
+}
+
+// The contracts with the sizes the drawing code works with: regions copied out of the
+// picture, whole-screen pictures and pictures drawn at fixed places.
+TEST(ArtworkFiles, SizesTheGameCanAndCannotUse) {
+  auto fileNamed = [](std::string_view name) -> const ArtworkFile& {
+    for (const ArtworkFile& file : kArtworkFiles) {
+      if (file.name == name) return file;
+    }
+    throw std::invalid_argument(std::string(name));
+  };
+  const struct {
+    const char* name;
+    PictureSize size;
+    bool usable;
+  } cases[] = {
+      {"card_parts.grk", {80, 272}, true},       // pips of four suits, the back's last row
+      {"card_parts.grk", {79, 272}, false},      // the fourth suit's pips cut
+      {"card_parts.grk", {80, 271}, false},      // the back's last row missing
+      {"card_parts.grk", {4000, 4000}, true},    // more than needed is no harm
+      {"presents_logo.grk", {80, 1440}, true},   // 24 frames of 80×60
+      {"presents_logo.grk", {80, 1439}, false},  // the last frame cut
+      {"presents_name.grk", {1, 1}, true},       // drawn whole, any size that fits
+      {"presents_name.grk", {440, 290}, true},   // to the screen's edge from (200, 190)
+      {"presents_name.grk", {441, 10}, false},  {"presents_name.grk", {10, 291}, false},
+      {"torvane_frame.grk", {800, 600}, true},  // the whole table
+      {"torvane_frame.grk", {800, 599}, false}, {"torvane_frame.grk", {801, 600}, false},
+      {"title_back.grk", {640, 480}, true},  // the whole title screen
+      {"title_back.grk", {1, 1}, false},        {"title_back.grk", {640, 481}, false},
+      {"title_logo.grk", {2, 1}, true},       // art | mask of one pixel each
+      {"title_logo.grk", {1, 1}, false},      // no room for the mask
+      {"title_logo.grk", {1056, 125}, true},  // ends at the screen's right, above y 150
+      {"title_logo.grk", {1058, 125}, false},   {"title_logo.grk", {1056, 126}, false},
+      {"title_lumeri.grk", {2, 3}, true},        // three looks of art | mask
+      {"title_lumeri.grk", {1, 1}, false},       // no button at all
+      {"title_lumeri.grk", {2, 2}, false},       // a look missing
+      {"title_ranking.grk", {941, 302}, true},   // cells of 470×100 (integer division)
+      {"title_ranking.grk", {942, 300}, false},  // past the screen's right edge
+      {"title_end.grk", {940, 303}, false},      // over the next button's place
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.size.width) + "x" +
+                 std::to_string(c.size.height));
+    EXPECT_EQ(FitsArtworkFile(fileNamed(c.name), c.size), c.usable);
+  }
+}
+
+// The committed pictures pass the check: the game starts with them.
 class StartedGame : public ::testing::Test {
  protected:
-  void SetUp() override {
-    MakeStandInArtwork(harness.Directory().Path() / "res");
-    ASSERT_FALSE(harness.StartUp().has_value());
-  }
-  GameHarness harness{GameHarness::Artwork::Absent};
+  void SetUp() override { ASSERT_FALSE(harness.StartUp().has_value()); }
+  GameHarness harness;
 };
 
 TEST_F(StartedGame, OpensA640By480WindowWithTitleMenuAndFont) {
@@ -147,6 +314,7 @@ TEST_F(StartedGame, AboutBoxNamesTheGameAndItsLibraries) {
   EXPECT_EQ(box.caption, "バージョン情報");
   EXPECT_EQ(box.icon, platform::MessageIcon::Information);
   EXPECT_TRUE(box.text.starts_with("トビメク\nver1.0\n\n"));
-  EXPECT_NE(box.text.find("\n\n<<ライブラリ情報>>\n\nJPEG読込・保存ライブラリ\n "), std::string::npos);
+  EXPECT_NE(box.text.find("\n\n<<ライブラリ情報>>\n\nJPEG読込・保存ライブラリ\n "),
+            std::string::npos);
   EXPECT_NE(box.text.find("\nPNG読込・保存ライブラリ\n "), std::string::npos);
 }

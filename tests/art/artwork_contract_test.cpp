@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "app/artwork_files.h"
+
 namespace {
 
 struct Rgb {
@@ -193,72 +195,28 @@ void ForEachBorderPixel(const Rect& r, F&& f) {
 }
 
 // ---------------------------------------------------------------------------
-// Every file: decoder, size and where it is drawn.
-
-enum class Format { Png, Jpeg };
-
-struct FileCase {
-  const char* name;
-  Format format;
-  std::function<void(const Picture&)> checkSize;
-};
-
-void ExpectSize(const Picture& p, int width, int height) {
-  EXPECT_EQ(p.width, width);
-  EXPECT_EQ(p.height, height);
-}
-
-// A title button: two columns (art, mask) of three rows, drawn at x 170 and
-// 100 pixels below the previous one, the last at y 350 of 640x480.
-void ExpectButtonGrid(const Picture& p) {
-  EXPECT_EQ(p.width % 2, 0);
-  EXPECT_EQ(p.height % 3, 0);
-  EXPECT_LE(170 + p.width / 2, 640);
-  EXPECT_LE(p.height / 3, 100);
-  EXPECT_LE(350 + p.height / 3, 480);
-}
-
-const FileCase kFiles[] = {
-    {"card_parts.grk", Format::Png,
-     [](const Picture& p) {  // pips of four suits and the card back at (0, 170)
-       EXPECT_GE(p.width, 80);
-       EXPECT_GE(p.height, 272);
-     }},
-    {"torvane_frame.grk", Format::Png, [](const Picture& p) { ExpectSize(p, 800, 600); }},
-    {"presents_logo.grk", Format::Png, [](const Picture& p) { ExpectSize(p, 80, 1440); }},
-    {"presents_name.grk", Format::Png,
-     [](const Picture& p) {  // drawn whole at (200, 190) of 640x480
-       EXPECT_GT(p.width, 0);
-       EXPECT_LE(200 + p.width, 640);
-       EXPECT_LE(190 + p.height, 480);
-     }},
-    {"title_logo.grk", Format::Png,
-     [](const Picture& p) {  // art | mask, drawn at (112, 25) above the buttons at y 150
-       EXPECT_EQ(p.width % 2, 0);
-       EXPECT_LE(112 + p.width / 2, 640);
-       EXPECT_LE(25 + p.height, 150);
-     }},
-    {"title_back.grk", Format::Jpeg, [](const Picture& p) { ExpectSize(p, 640, 480); }},
-    {"title_lumeri.grk", Format::Jpeg, ExpectButtonGrid},
-    {"title_ranking.grk", Format::Jpeg, ExpectButtonGrid},
-    {"title_end.grk", Format::Jpeg, ExpectButtonGrid},
-};
+// Every file: decoder and size, against the table the start-up check uses.
 
 TEST(ArtworkContract, EachFileDecodesWithItsLoaderAndHasItsSize) {
-  for (const FileCase& file : kFiles) {
+  for (const ArtworkFile& file : kArtworkFiles) {
     SCOPED_TRACE(file.name);
-    if (file.format == Format::Png) {
+    Picture picture;
+    if (file.format == ArtworkFormat::Png) {
       const PngFile png = ReadPng(ResPath(file.name));
       ASSERT_TRUE(png.ok) << "not a readable PNG";
       EXPECT_EQ(png.colourType & PNG_COLOR_MASK_ALPHA, 0) << "alpha would be dropped, not blended";
       EXPECT_FALSE(png.hasTransparencyChunk) << "the loader refuses a tRNS chunk";
-      file.checkSize(png.picture);
+      picture = png.picture;
     } else {
       EXPECT_FALSE(ReadPng(ResPath(file.name)).ok) << "read as JPEG, so must not be PNG";
-      Picture picture;
       ASSERT_TRUE(ReadJpeg(ResPath(file.name), picture));
-      file.checkSize(picture);
     }
+    EXPECT_TRUE(FitsArtworkFile(file, {picture.width, picture.height}))
+        << picture.width << "x" << picture.height;
+    // The game cuts grids by integer division; ours divide evenly, so no cell takes a
+    // stray column or row of its neighbour's art.
+    EXPECT_EQ(picture.width % file.columns, 0);
+    EXPECT_EQ(picture.height % file.rows, 0);
   }
 }
 
@@ -521,7 +479,8 @@ TEST(ArtworkContract, IconsAreSquarePngsOfTheirSize) {
     SCOPED_TRACE(icon.name);
     const PngFile png = ReadPng(ResPath(icon.name));
     ASSERT_TRUE(png.ok);
-    ExpectSize(png.picture, icon.size, icon.size);
+    EXPECT_EQ(png.picture.width, icon.size);
+    EXPECT_EQ(png.picture.height, icon.size);
   }
 }
 

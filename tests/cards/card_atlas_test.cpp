@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cards/card_atlas.h"
+#include "gfx/shift_jis.h"
 #include "support/temp_directory.h"
 
 namespace {
@@ -200,6 +201,28 @@ TEST_F(BuiltAtlas, TheTurnedIndexIsTheUprightOneTurnedHalfRound) {
   const Rect& t = turned.bounds;
   EXPECT_GT(rowInk(u.bottom - 1, u.left, u.right), rowInk(u.top, u.left, u.right));
   EXPECT_GT(rowInk(t.top, t.left, t.right), rowInk(t.bottom - 1, t.left, t.right));
+}
+
+// The turned index is drawn at y = 101 − 2h with h the height of the 12-pixel font's text:
+// 12, the character height, so at y 77. (A text height one pixel too tall put it two rows
+// higher.) Drawn the same way on a white card, the corner holds exactly the same pixels.
+TEST_F(BuiltAtlas, TheTurnedIndexStandsWhereTwiceTheCharacterHeightPutsIt) {
+  Surface expected;
+  ASSERT_TRUE(expected.Create(77, 102, 24));
+  expected.FillBox(0, 0, 77, 102, 0xFFFFFF);
+  ASSERT_TRUE(expected.MakeFont(ShiftJis("ＭＳ ゴシック"), 12));
+  expected.glyphTransform = GlyphTransform::HalfTurn();
+  expected.PutSmoothText(72, 101 - 2 * 12, "A", 0, kGlyphGray4);
+  const Rect cell = cards.FaceRect(0, 1);
+  int ink = 0;
+  for (int y = 80; y < 101; ++y) {
+    for (int x = 56; x < 76; ++x) {
+      ink += PixelAt(expected, x, y) != kWhite;
+      ASSERT_EQ(PixelAt(cards.atlas, cell.left + x, cell.top + y), PixelAt(expected, x, y))
+          << x << ", " << y;
+    }
+  }
+  EXPECT_GT(ink, 4);
 }
 
 TEST_F(BuiltAtlas, JokersCarryOneCentredBlackJAndNoCornerMarks) {

@@ -3,6 +3,10 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The accessibility bridge reaches for a session bus that Xvfb has not got, and keeps
+# what it set up for the life of the process; the tests drive the window through X alone.
+export NO_AT_BRIDGE=1
+
 start_display() {
   local number
   for number in $(seq 150 250); do
@@ -11,7 +15,10 @@ start_display() {
       xvfb_pid=$!
       export DISPLAY=":${number}"
       for _ in $(seq 50); do
-        xdpyinfo >/dev/null 2>&1 && return 0
+        # Another test may have taken the number a moment before: then this Xvfb ends
+        # and the display that answers is not ours.
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        xdpyinfo >/dev/null 2>&1 && kill -0 "$xvfb_pid" 2>/dev/null && return 0
         sleep 0.1
       done
       kill "$xvfb_pid" 2>/dev/null || true
@@ -56,8 +63,64 @@ start_game() {
   window=$(wait_for_window "トビメク") || fail "the window never appeared"
 }
 
+# A private session bus, as a desktop session has one (the game registers its application
+# id there to stay the only copy running).
+start_session_bus() {
+  local output
+  output=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || fail "no session bus"
+  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$output")
+  export DBUS_SESSION_BUS_ADDRESS
+  bus_pid=$(sed -n 2p <<<"$output")
+}
+
 cleanup() {
   [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null || true
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  [ -n "${work:-}" ] && rm -rf "$work"
+  [ -n "${work:-}" ] && rm -rf "$work" || true
+}
+
+# Runs "$@" every 0.1 s until it succeeds; false after 10 s (WAIT_TRIES tenths of a second).
+wait_until() {
+  for _ in $(seq "${WAIT_TRIES:-100}"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Window $1 on the screen as "x y width height".
+window_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4}
+    /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+
+# Whether exactly $2 windows are titled $1.
+windows_titled() { [ "$(window_count "$1")" -eq "$2" ]; }
+
+window_gone() { ! xwininfo -id "$1" >/dev/null 2>&1; }
+
+window_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# How many pixels of a rectangle of image $1 (x y w h) stand out from a light background:
+# darker than 88 % grey (a dialog's background is lighter) or strongly coloured.
+ink_pixels() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage \
+    -fx '(intensity < 0.88 || saturation > 0.4) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
+}
+
+# Share (0 to 1) of near-black pixels in image $1.
+black_share() {
+  convert "$1" -colorspace gray -threshold 8% -negate -format '%[fx:mean]' info:
+}
+
+# How many lines of dark text a rectangle of image $1 holds (x y w h): runs of rows with
+# three dark pixels or more, apart by three rows without or more (a descender stands two
+# rows below its line).
+text_lines() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace gray -threshold 50% -negate \
+    -scale "1x$5!" -depth 16 txt:- |
+    sed -n 's/^[0-9]*,\([0-9]*\): *(\([0-9.]*\).*/\1 \2/p' |
+    awk -v w="$4" '$2 * w / 65535 >= 2.5 { if (last == "" || $1 - last > 3) lines++; last = $1 }
+      END { print lines + 0 }'
 }

@@ -114,6 +114,20 @@ sleep 2
 shot ranked
 click 296 215 0.3
 xdotool key ctrl+a
+# The field never scrolls sideways: typing on past its width leaves the start of the text
+# where it was.
+same_area() {
+  convert "$work/$1.png" -crop "$5x$6+$3+$(($4 + menu_height))" +repage "$work/a.png"
+  convert "$work/$2.png" -crop "$5x$6+$3+$(($4 + menu_height))" +repage "$work/b.png"
+  compare -metric AE "$work/a.png" "$work/b.png" null: 2>/dev/null
+}
+xdotool type --delay 40 "1234567890"
+shot field_short
+xdotool type --delay 40 "123456789012345678901234567890"
+shot field_full
+same_area field_short field_full 201 205 50 20 || fail "the name field scrolled"
+same_area field_short field_full 201 205 190 20 && fail "typing on added nothing to the field"
+xdotool key ctrl+a
 xdotool type --delay 80 "とびPlayer"
 sleep 0.5
 shot named

@@ -60,8 +60,10 @@ class PresentsSceneTest : public ::testing::Test {
   Surface& Screen() { return harness.FrameBuffer(); }
   // One turn of the loop: an idle pass, then 10 ms of timers.
   static void Turn() { headless::Advance(10); }
-  void StartUpAndPassTheWhitePause() {
+  // breakArtwork runs after start-up has checked the artwork and before the scene loads it.
+  void StartUpAndPassTheWhitePause(void (*breakArtwork)(const std::filesystem::path&) = nullptr) {
     ASSERT_FALSE(harness.StartUp().has_value());
+    if (breakArtwork) breakArtwork(harness.Directory().Path() / "res");
     created = headless::Now();
     while (TheGame().sceneStep < 2) Turn();
     headless::ClearInvalidations();
@@ -173,11 +175,13 @@ TEST_F(PresentsSceneTest, AClickDuringTheFadeEndsTheSceneEarly) {
   EXPECT_TRUE(headless::RunningTimers().empty());
 }
 
+// Start-up refuses such files; one that breaks after the check still leaves the scene
+// working, on white.
 TEST_F(PresentsSceneTest, UnreadableArtworkFadesInPlainWhite) {
-  const auto res = harness.Directory().Path() / "res";
-  test_images::WriteFile(res / "presents_logo.grk", {'n', 'o', 't'});
-  test_images::WriteFile(res / "presents_name.grk", {'n', 'o', 't'});
-  StartUpAndPassTheWhitePause();
+  StartUpAndPassTheWhitePause([](const std::filesystem::path& res) {
+    test_images::WriteFile(res / "presents_logo.grk", {'n', 'o', 't'});
+    test_images::WriteFile(res / "presents_name.grk", {'n', 'o', 't'});
+  });
   while (TheGame().sceneId == ScenePresents && headless::Now() - composed < 3000) Turn();
   EXPECT_EQ(TheGame().sceneId, SceneTitle);
   EXPECT_TRUE(AllOf(Screen(), kWhite));

@@ -67,6 +67,7 @@ TEST(RankingName, WholeCharacterPrefixNeverSplitsACharacter) {
   } cases[] = {
       {"abc", 19, "abc"}, {"abcdef", 4, "abcd"}, {kana, 4, kana}, {kana, 3, kana.substr(0, 2)},
       {"a" + kana, 4, "a" + kana.substr(0, 2)}, {"ab\x82", 19, "ab"}, {"", 5, ""},
+      {"ab\x81,cd", 19, "ab"}, {"x\xe0\x7fy", 19, "x"},
   };
   for (const auto& c : cases) EXPECT_EQ(WholeCharacterPrefix(c.text, c.limit), c.prefix);
 }

@@ -155,8 +155,14 @@ TEST_F(RecordFile, DamagedFileWithTheRightHeaderFillsWhatItCan) {
        {"ABCDEFGHIJKLMNOPQRS", 1, 2, 3}, {"none", 0, 0, 0}},
       {"a cut never splits a double-byte character", "[record]ABCDEFGHIJKLMNOPQR" + kSo + ",1,2,3",
        {"ABCDEFGHIJKLMNOPQR", 1, 2, 3}, {"none", 0, 0, 0}},
-      {"a first byte takes the comma after it", "[record]\x81,x,1,2,3",
-       {"\x81,x", 1, 2, 3}, {"none", 0, 0, 0}},
+      // A first byte before a byte that cannot be a second byte is one byte on its own: the
+      // delimiter after it still ends the field, and a name keeps only whole characters.
+      {"a first byte before the comma after a name", "[record]ab\x81,1,2,3:c,4,5,6",
+       {"ab", 1, 2, 3}, {"c", 4, 5, 6}},
+      {"a first byte before the colon after the accuracy", "[record]a,1,2,3\x9f:c,4,5,6",
+       {"a", 1, 2, 3}, {"c", 4, 5, 6}},
+      {"a first byte before a control byte in a name", "[record]x\xe0\x7fy,1,2,3",
+       {"x", 1, 2, 3}, {"none", 0, 0, 0}},
       {"a first byte at the very end", "[record]ab\x82", {"ab", 0, 0, 0}, {"none", 0, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -169,6 +175,28 @@ TEST_F(RecordFile, DamagedFileWithTheRightHeaderFillsWhatItCan) {
                 c.second.accuracy);
     for (int i = 2; i < kRankingPlaces; ++i) ExpectEntry(table.entries[i], "none", 0, 0, 0);
   }
+}
+
+// The committed files were written by tests/frontend/golden/make_record_files.py from the
+// file format alone, so they pin the key, the layout and the scrambling independently of
+// the code under test: a change that would leave players' files unreadable fails here.
+TEST_F(RecordFile, CommittedFilesLoadToKnownEntriesAndAreWrittenByteForByte) {
+  const std::filesystem::path golden = TOBIMEKU_SOURCE_DIR "/tests/frontend/golden";
+  const std::string goldenBytes = ReadBytes(golden / "golden.rck");
+  ASSERT_EQ(goldenBytes.size(), 102u);
+  WriteBytes(Path(), goldenBytes);
+  RankingTable table = Defaults();
+  ASSERT_TRUE(table.Load(buffer, Path()));
+  ExpectEntry(table.entries[0], "\x8e\x52\x93\x63\x89\xd4\x8e\x71", 2916, 30, 87);  // 山田花子
+  ExpectEntry(table.entries[1], "\x83\x5c\x95\x5c:\x94\x5c", 1666, 60, 100);        // ソ表:能
+  ExpectEntry(table.entries[2], "\xb1\xb2\xb3", 500, 100, 50);                      // ｱｲｳ
+  ExpectEntry(table.entries[3], "Taro", -5, 0, -1);
+  ExpectEntry(table.entries[4], "", INT_MIN, INT_MAX, 0);
+
+  ASSERT_TRUE(table.Save(buffer, Path()));
+  EXPECT_EQ(ReadBytes(Path()), goldenBytes);
+  ASSERT_TRUE(Defaults().Save(buffer, Path()));
+  EXPECT_EQ(ReadBytes(Path()), ReadBytes(golden / "default.rck"));
 }
 
 TEST(RecordNumbers, OnlyTheFirst63BytesOfAFieldCount) {

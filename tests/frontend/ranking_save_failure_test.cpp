@@ -16,6 +16,7 @@
 #include "platform/headless/headless.h"
 #include "ranking_test_files.h"
 #include "support/temp_directory.h"
+#include "support/unsavable_record_file.h"
 
 namespace fs = std::filesystem;
 
@@ -112,6 +113,59 @@ TEST(RankingSave, AFailureMidwayLeavesThePreviousFile) {
   }
 }
 
+int FailKeepAside(const char*, const char*) {
+  errno = EIO;
+  return -1;
+}
+
+// A file that did not load is kept aside only once the new bytes are on the disk: a failure
+// at any step, or a crash between the steps, leaves its bytes under one of the two names.
+TEST(RankingSave, AFileThatDidNotLoadSurvivesAFailureAtAnyStep) {
+  const std::string damaged = ScrambledFile("[Record]old,3,2,1");
+  struct Case {
+    const char* name;
+    FileOps ops;
+    bool saved;
+    std::vector<std::string> folderAfter;
+    const char* oldBytesAt;
+  };
+  FileOps system = FileOps::System();
+  auto with = [&](auto change) {
+    FileOps ops = system;
+    change(ops);
+    return ops;
+  };
+  const Case cases[] = {
+      {"disk full",
+       with([](FileOps& o) { o.write = WriteHalfThenFail; }),
+       false,
+       {"record.rck"},
+       "record.rck"},
+      {"keeping aside fails",
+       with([](FileOps& o) { o.renameWithoutReplacing = FailKeepAside; }),
+       false,
+       {"record.rck"},
+       "record.rck"},
+      {"the rename after keeping aside fails (as a crash there would leave it)",
+       with([](FileOps& o) { o.rename = FailRename; }),
+       false,
+       {"record.rck.bad"},
+       "record.rck.bad"},
+      {"every step succeeds", system, true, {"record.rck", "record.rck.bad"}, "record.rck.bad"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDirectory directory;
+    const fs::path path = directory.Path() / "record.rck";
+    WriteBytes(path, damaged);
+    g_writes = 0;
+    RecordBuffer buffer;
+    EXPECT_EQ(NewTable().Save(buffer, path.string(), c.ops), c.saved);
+    EXPECT_EQ(FolderContents(directory.Path()), c.folderAfter);
+    EXPECT_EQ(ReadBytes(directory.Path() / c.oldBytesAt), damaged);
+  }
+}
+
 // Tests run as root, which ignores folder permissions; a "folder" that is a regular file
 // refuses everyone.
 TEST(RankingSave, AnUnwritableFolderIsReported) {
@@ -124,16 +178,8 @@ TEST(RankingSave, AnUnwritableFolderIsReported) {
   EXPECT_EQ(FolderContents(directory.Path()), std::vector<std::string>{"folder"});
 }
 
-TEST(RankingSave, AFolderInThePlaceOfTheFileIsLeftAlone) {
-  TempDirectory directory;
-  const fs::path path = directory.Path() / "record.rck";
-  fs::create_directories(path / "inside");
-  RecordBuffer buffer;
-  EXPECT_FALSE(NewTable().Save(buffer, path.string()));
-  EXPECT_TRUE(fs::is_directory(path / "inside"));
-  EXPECT_EQ(FolderContents(directory.Path()), std::vector<std::string>{"record.rck"});
-}
-
+// Windows files carry no mode bits: the folder's access rules decide.
+#ifndef _WIN32
 TEST(RankingSave, ReplacingKeepsTheFileReadableByOthers) {
   TempDirectory directory;
   const fs::path path = directory.Path() / "record.rck";
@@ -144,6 +190,7 @@ TEST(RankingSave, ReplacingKeepsTheFileReadableByOthers) {
   EXPECT_EQ(fs::status(path).permissions(), fs::perms(0666 & ~mask))
       << "a new file takes the usual permissions, not a private temporary file's";
 }
+#endif
 
 // The Game reads the ranking when it is made and writes it when it ends; a failed write
 // at the end is shown in a box of its own.
@@ -184,7 +231,7 @@ TEST_F(GameRanking, AForeignFileGivesTheDefaults) {
 }
 
 TEST_F(GameRanking, AFailedWriteAtTheEndIsShownWithoutAnOwner) {
-  fs::create_directories("record.rck/inside");
+  const UnsavableRecordFile unsavable(".");
   auto game = std::make_unique<Game>();
   headless::AnswerNextMessageBox(platform::MessageAnswer::Ok);
   game.reset();

@@ -111,7 +111,7 @@ inline Bytes EncodePng(const PngPicture& picture) {
 
 // A JPEG of 1 (grey), 3 (RGB) or 4 (CMYK) components per pixel, samples row by row.
 inline Bytes EncodeJpeg(int width, int height, int components, const Bytes& samples,
-                        int quality = 100) {
+                        int quality = 100, bool progressive = false) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -130,6 +130,7 @@ inline Bytes EncodeJpeg(int width, int height, int components, const Bytes& samp
     info.comp_info[c].h_samp_factor = 1;
     info.comp_info[c].v_samp_factor = 1;
   }
+  if (progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
     JSAMPROW row =
@@ -141,6 +142,56 @@ inline Bytes EncodeJpeg(int width, int height, int components, const Bytes& samp
   jpeg_destroy_compress(&info);
   std::free(buffer);
   return out;
+}
+
+// CRC-32 as PNG chunks carry it, over the chunk type and data.
+inline std::uint32_t PngChunkCrc(const std::uint8_t* bytes, std::size_t length) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < length; ++i) {
+    crc ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+inline void PutBigEndian32(Bytes& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = std::uint8_t(value >> (24 - 8 * i));
+}
+
+// A PNG whose header claims width × height (with a valid checksum) while its pixel data
+// is that of the small picture it was: the shape of a hostile file that makes a decoder
+// set aside memory for a picture that is not there.
+inline Bytes PngClaimingSize(const Bytes& png, std::uint32_t width, std::uint32_t height) {
+  Bytes claim = png;
+  // 8 signature bytes, then IHDR's length and type, then width and height.
+  PutBigEndian32(claim, 16, width);
+  PutBigEndian32(claim, 20, height);
+  PutBigEndian32(claim, 29, PngChunkCrc(&claim[12], 4 + 13));
+  return claim;
+}
+
+// Where a JPEG's frame header (its SOF marker, baseline or progressive) begins, found by
+// walking the marker segments before it.
+inline std::size_t JpegFrameHeaderOffset(const Bytes& jpeg) {
+  std::size_t at = 2;  // after the start-of-image marker
+  while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
+    const std::uint8_t marker = jpeg[at + 1];
+    if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) return at;
+    at += 2 + (std::size_t(jpeg[at + 2]) << 8 | jpeg[at + 3]);
+  }
+  throw std::runtime_error("test JPEG has no frame header");
+}
+
+// The same for a JPEG: its frame header claims width × height.
+inline Bytes JpegClaimingSize(const Bytes& jpeg, std::uint16_t width, std::uint16_t height) {
+  Bytes claim = jpeg;
+  // Marker (2), length (2), precision (1), height (2), width (2).
+  const std::size_t at = JpegFrameHeaderOffset(claim);
+  claim[at + 5] = std::uint8_t(height >> 8);
+  claim[at + 6] = std::uint8_t(height);
+  claim[at + 7] = std::uint8_t(width >> 8);
+  claim[at + 8] = std::uint8_t(width);
+  return claim;
 }
 
 inline void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {

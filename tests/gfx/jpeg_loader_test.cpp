@@ -5,8 +5,9 @@
 #include <cstdlib>
 
 #include "gfx/image_writers.h"
-#include "gfx/surface.h"
 #include "gfx/loader_fixture.h"
+#include "gfx/picture_bounds.h"
+#include "gfx/surface.h"
 #include "gfx/surface_test_support.h"
 #include "support/temp_directory.h"
 
@@ -107,6 +108,42 @@ TEST_F(JpegLoaderTest, DataTheDecoderRejectsBeforeThePixelsLeavesTheSurfaceAlone
   }
   EXPECT_FALSE(surface.LoadJpeg("no such file.grk"));
   ExpectUnchanged();
+}
+
+// A header may claim any size. A progressive file is the costly one: decoding starts by
+// setting aside every coefficient of the whole picture. The loader refuses what lies
+// beyond the bound before that; the claims just beyond it would decode without it (the
+// library completes the missing data), so the Surface shows whether it was.
+TEST_F(JpegLoaderTest, HeadersClaimingPicturesBeyondTheBoundAreRefusedBeforeTheSurfaceIsMade) {
+  const test_images::Bytes samples = TwoColours(16, 16, {10, 20, 30}, {200, 100, 50});
+  const test_images::Bytes baseline = test_images::EncodeJpeg(16, 16, 3, samples);
+  const test_images::Bytes progressive = test_images::EncodeJpeg(16, 16, 3, samples, 90, true);
+  const struct {
+    const char* name;
+    const test_images::Bytes& jpeg;
+    std::uint16_t width, height;
+  } cases[] = {
+      {"one pixel wider than the longest side", baseline, kMaxPictureSide + 1, 8},
+      {"one pixel taller than the longest side", progressive, 8, kMaxPictureSide + 1},
+      {"a row more than the pixel bound", progressive, 4096, 4097},
+      {"20000 x 20000 progressive from a kilobyte", progressive, 20000, 20000},
+      {"20000 x 20000 baseline", baseline, 20000, 20000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(Load(test_images::JpegClaimingSize(c.jpeg, c.width, c.height)));
+    ExpectUnchanged();
+  }
+}
+
+// A progressive picture at the bound decodes within the decoder's memory limit.
+TEST_F(JpegLoaderTest, AProgressiveHeaderAtTheBoundDecodes) {
+  const test_images::Bytes progressive = test_images::EncodeJpeg(
+      16, 16, 3, TwoColours(16, 16, {10, 20, 30}, {200, 100, 50}), 90, true);
+  const std::uint16_t height = std::uint16_t(kMaxPicturePixels / kMaxPictureSide);
+  EXPECT_TRUE(Load(test_images::JpegClaimingSize(progressive, kMaxPictureSide, height)));
+  EXPECT_EQ(surface.Width(), std::int32_t(kMaxPictureSide));
+  EXPECT_EQ(surface.Height(), std::int32_t(height));
 }
 
 // A file that ends inside the pixel data is completed by the library (with a warning):

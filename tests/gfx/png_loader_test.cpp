@@ -6,8 +6,9 @@
 #include <functional>
 
 #include "gfx/image_writers.h"
-#include "gfx/surface.h"
 #include "gfx/loader_fixture.h"
+#include "gfx/picture_bounds.h"
+#include "gfx/surface.h"
 #include "gfx/surface_test_support.h"
 #include "support/temp_directory.h"
 
@@ -171,6 +172,42 @@ TEST_F(PngLoaderTest, FilesThatAreNoPngOrBrokenBeforeThePixelsLeaveTheSurfaceAlo
   }
   EXPECT_FALSE(surface.LoadPng("no such file.grk"));
   ExpectUnchanged();
+}
+
+// A header may claim any size; the loader must refuse what lies beyond the bound before
+// it creates the picture, or a tiny file costs gigabytes of zeroed rows. The claims just
+// beyond the bound would be created without it, so the Surface shows whether it was.
+TEST_F(PngLoaderTest, HeadersClaimingPicturesBeyondTheBoundAreRefusedBeforeTheSurfaceIsMade) {
+  const test_images::Bytes png = test_images::EncodePng(
+      MakePicture(PNG_COLOR_TYPE_RGB, 8, [](int i, int c) { return std::uint16_t(i + c); }));
+  const struct {
+    const char* name;
+    std::uint32_t width, height;
+  } cases[] = {
+      {"one pixel wider than the longest side", kMaxPictureSide + 1, 1},
+      {"one pixel taller than the longest side", 1, kMaxPictureSide + 1},
+      {"a row more than the pixel bound", 4096, 4097},
+      {"26000 x 26000 from a few bytes", 26000, 26000},
+      {"the largest size a PNG may state", 0x7FFFFFFF, 0x7FFFFFFF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(Load(test_images::PngClaimingSize(png, c.width, c.height)));
+    ExpectUnchanged();
+  }
+}
+
+// The bound itself is a picture the loader takes on: it is created, and the missing pixel
+// data then ends the load.
+TEST_F(PngLoaderTest, AHeaderAtTheBoundIsCreated) {
+  const test_images::Bytes png = test_images::EncodePng(
+      MakePicture(PNG_COLOR_TYPE_RGB, 8, [](int i, int c) { return std::uint16_t(i + c); }));
+  static_assert(std::uint64_t(kMaxPictureSide) * (kMaxPicturePixels / kMaxPictureSide) ==
+                kMaxPicturePixels);
+  const std::uint32_t height = std::uint32_t(kMaxPicturePixels / kMaxPictureSide);
+  EXPECT_FALSE(Load(test_images::PngClaimingSize(png, kMaxPictureSide, height)));
+  EXPECT_EQ(surface.Width(), std::int32_t(kMaxPictureSide));
+  EXPECT_EQ(surface.Height(), std::int32_t(height));
 }
 
 TEST_F(PngLoaderTest, FileCutInsideThePixelsKeepsTheRowsDecodedAndBlackBelow) {

@@ -1,8 +1,11 @@
 // Text on a Surface: fonts, measuring, plain, outlined and antialiased text, the glyph
 // formats' level arithmetic and the half-turn. Drawn with the Japanese gothic the game
 // asks for (or the lookup's fallback face).
+#include <ft2build.h>
 #include <gtest/gtest.h>
+#include FT_FREETYPE_H
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -62,6 +65,27 @@ TEST(ShiftJisCharacters, DecodeOneOrTwoBytesAndEndAtNulOrALoneLeadByte) {
   EXPECT_FALSE(NextShiftJisChar(std::string_view("\x83\0", 2)));
 }
 
+// A first byte takes the byte after it only when that byte can be a second byte
+// (0x40-0x7E, 0x80-0xFC); otherwise it stands alone and the next byte is a character.
+TEST(ShiftJisCharacters, AFirstByteBeforeAByteThatCannotFollowItStandsAlone) {
+  const struct {
+    std::string text;
+    std::uint16_t code;
+    std::uint8_t length;
+  } cases[] = {
+      {"\x81,", 0x81, 1},      {"\x9f:", 0x9F, 1},      {"\xe0\x7f", 0xE0, 1},
+      {"\xfc\xfd", 0xFC, 1},   {"\x81\x3f", 0x81, 1},   {"\x81\x40", 0x8140, 2},
+      {"\x83\x7e", 0x837E, 2}, {"\x83\x80", 0x8380, 2}, {"\xfc\xfc", 0xFCFC, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<ShiftJisChar> character = NextShiftJisChar(c.text);
+    ASSERT_TRUE(character);
+    EXPECT_EQ(character->code, c.code);
+    EXPECT_EQ(character->length, c.length);
+  }
+}
+
 TEST(MakeFont, ReusesTheFontOfTheSameFaceAndHeight) {
   Surface surface;
   for (int tick = 0; tick < 50; ++tick) ASSERT_TRUE(surface.MakeFont(GothicFace(), 20));
@@ -91,6 +115,26 @@ TEST_F(TextTest, MeasuresAdvancesAndTheCellHeight) {
   EXPECT_EQ(surface.MeasureText(std::string_view("AB\0CD", 5)), (TextSize{24, cell}));
   Surface withoutFont;
   EXPECT_EQ(withoutFont.MeasureText(text), (TextSize{0, 0}));
+}
+
+// The gothic's ascent and descent together fill its em, so a font of h pixels is h
+// pixels tall, and its baseline lies at its ascent rounded once from the design units.
+// Rounding ascent and descent apart made every size one pixel taller (12 gave 13) and put
+// the baseline a pixel low at most sizes.
+TEST(FontMetrics, TextHeightIsTheCharacterHeightAndTheBaselineTheRoundedAscent) {
+  for (std::int32_t height : {12, 14, 16, 20, 22, 24, 26, 30}) {
+    SCOPED_TRACE(height);
+    Surface surface;
+    ASSERT_TRUE(surface.Create(8, 8, 24));
+    ASSERT_TRUE(surface.MakeFont(GothicFace(), height));
+    const Font& font = *surface.CurrentFont();
+    const auto* face = static_cast<const FT_FaceRec*>(font.Face());
+    ASSERT_EQ(face->ascender - face->descender, face->units_per_EM)
+        << "the installed gothic's ascent and descent no longer fill its em";
+    EXPECT_EQ(surface.MeasureText(ShiftJis("ゲーム")).cy, height);
+    EXPECT_EQ(font.Ascent() + font.Descent(), height);
+    EXPECT_EQ(font.Ascent(), std::lround(double(face->ascender) * height / face->units_per_EM));
+  }
 }
 
 TEST_F(TextTest, FullyCoveredPixelsTakeExactlyTheTextColour) {

@@ -3,6 +3,7 @@
 // Tests then post events and advance the virtual clock through platform/headless.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,11 +15,18 @@
 class GameHarness {
  public:
   enum class Artwork { Present, Absent };
-  explicit GameHarness(Artwork artwork = Artwork::Present);
+  // `beforeGame` runs in the fresh working directory before the Game is made (to lay out
+  // files the Game reads when it starts).
+  explicit GameHarness(Artwork artwork = Artwork::Present,
+                       const std::function<void()>& beforeGame = {});
   ~GameHarness();
 
   // Runs start-up; the exit code when start-up ended the program.
   std::optional<int> StartUp() { return application->StartUp(); }
+
+  // Ends the program as the entry does: the application (window, frame buffer, default
+  // font) goes first, then the Game, whose destructor saves the ranking.
+  void EndProgram();
 
   Game& TheGame() { return *game; }
   Surface& FrameBuffer() { return application->FrameSurface(); }
