@@ -60,6 +60,16 @@ start_game() {
   window=$(wait_for_window "トビメク") || fail "the window never appeared"
 }
 
+# Answers box $1 with key $2 and expects the program to end with code 0 ($3 says after what).
+answer_and_expect_exit() {
+  xdotool mousemove --window "$1" 10 10
+  xdotool key "$2"
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "exit code $status after $3"
+}
+
 cleanup() {
   [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null || true
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true

@@ -160,10 +160,5 @@ dialog=$(wait_for_window "トビメク") || true
 for _ in $(seq 50); do [ "$(window_count "トビメク")" -ge 2 ] && break; sleep 0.1; done
 [ "$(window_count "トビメク")" -ge 2 ] || fail "the end button did not ask"
 dialog=$(wait_for_window "トビメク")
-xdotool mousemove --window "$dialog" 10 10
-xdotool key alt+y
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "exit code $status after Yes"
+answer_and_expect_exit "$dialog" alt+y "Yes"
 echo "title test passed"
