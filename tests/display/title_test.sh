@@ -131,6 +131,11 @@ xdotool key ctrl+a
 xdotool type --delay 80 "とびPlayer"
 sleep 0.5
 shot named
+# The field has no frame, also while it has the keyboard focus: its top row and left column
+# stay white.
+[ "$(ink_pixels "$work/named.png" 201 $((205 + menu_height)) 190 1)" -eq 0 ] &&
+  [ "$(ink_pixels "$work/named.png" 201 $((205 + menu_height)) 1 20)" -eq 0 ] ||
+  fail "the name field shows a frame"
 click 382 470 1
 dialog=$(wait_for_window "コンティニュー") || fail "no continue question"
 import -window root "$work/continue.png"
