@@ -28,15 +28,6 @@ long EndedProcess() {
   return long(child);
 }
 
-std::vector<std::string> FolderContents(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(RecordTemporaries, OnlyThisProgramsStaleTemporariesAreRemovedBySaving) {
   TempDirectory directory;
   const std::string ended = std::to_string(EndedProcess());
