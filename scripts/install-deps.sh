@@ -14,6 +14,8 @@ packages=(
   # tests, display tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb xdotool x11-utils imagemagick
+  # the whole-program benchmark's start-up probe reads the X server directly
+  libx11-dev
   # re-rendering the artwork
   librsvg2-bin libjpeg-turbo-progs python3 fonts-mplus fonts-rocknroll
 )
