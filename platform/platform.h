@@ -65,8 +65,11 @@ struct WindowDescription {
 //   - at `time` (a MillisecondClock value, possibly already past), when it answered AtTime;
 //   - after any event delivered to the sink or any timer tick, whatever the answer was: an
 //     event or a tick may leave state a scene polls, so it always re-arms the next pass;
+//     (a tick while a message box is open brings its pass once the box has closed);
 //   - otherwise never: the loop sleeps until the next event or tick.
 // Only the answer of the latest pass counts. The loop's first pass is due at once.
+// platform/common/idle_schedule.h keeps this rule; a backend only reports to it and wakes
+// when it says.
 struct NextIdlePass {
   enum class When : std::uint8_t { Soon, AtTime, OnActivity };
   When when = When::Soon;
