@@ -102,6 +102,18 @@ card_brightness() {
   convert "$work/$1.png" -crop "77x102+$((18 + 95 * ($2 % 7)))+$(($(slot_y "$2") - 51 + menu_height))" \
     -colorspace gray -format '%[fx:mean]' info:
 }
+# Waits until the cards' area stops changing: the deal's reveal has ended (a click during
+# it would only cut it short and be lost to the table).
+wait_table_still() {
+  local previous="" current
+  for _ in $(seq 40); do
+    current=$(import -window "$window" -crop "666x482+18+$((24 + menu_height))" rgb:- | md5sum)
+    [ "$current" = "$previous" ] && return 0
+    previous="$current"
+    sleep 0.5
+  done
+  return 1
+}
 darker() { awk -v a="$1" -v b="$2" 'BEGIN{exit !(a < b - 0.03)}'; }
 
 # Finds the second that dealt the table among $1..$2 by taking the pair holding slot 0: a
@@ -122,11 +134,12 @@ find_seed() {
   return 1
 }
 
-# Takes every pair of the deal of second $1 but the one holding slot 0.
+# Takes every pair of the deal of second $1 (but the one holding slot 0 when $2 is
+# "skip-first"). Clicks on taken cards do nothing, so taking them again is harmless.
 take_pairs() {
   local first second
   while read -r first second; do
-    [ "$first" -eq 0 ] || [ "$second" -eq 0 ] && continue
+    [ "${2:-}" = skip-first ] && { [ "$first" -eq 0 ] || [ "$second" -eq 0 ]; } && continue
     click_slot "$first"
     click_slot "$second"
   done < <("$deal_pairs" "$1")
@@ -137,7 +150,7 @@ take_pairs() {
 # window id.
 reach_continue_question() {
   local id
-  for _ in $(seq 60); do
+  for _ in $(seq "${1:-60}"); do
     id=$(xdotool search --name '^コンティニュー$' 2>/dev/null | tail -n 1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     id=$(xdotool search --name '^スコア$' 2>/dev/null | tail -n 1)
@@ -203,7 +216,7 @@ read -r transition_wake transition_cpu < <(activity "$game_pid" 4)
 wait_for_width 800 || { echo "the table did not open" >&2; exit 1; }
 dealt_before=$(date +%s)
 menu_height=$(($(client_height) - 600))
-sleep 1
+wait_table_still
 
 note "at rest: the table with the clock running, $seconds s"
 seed=$(find_seed $((dealt_after - 2)) $((dealt_before + 2))) || { echo "no deal matched" >&2; exit 1; }
@@ -211,16 +224,26 @@ sleep 3  # the banner's message typed out
 read -r table_wake table_cpu < <(activity "$game_pid" "$seconds")
 
 note "memory: $games games"
+dialog=""
 for game in $(seq "$games"); do
   if [ "$game" -gt 1 ]; then
+    [ -n "$dialog" ] || { echo "no continue question" >&2; exit 1; }
     dealt_after=$(date +%s)
     answer_yes "$dialog"
-    sleep 4.5  # the deal's reveal
+    sleep 1
+    wait_table_still
     dealt_before=$(date +%s)
     seed=$(find_seed $((dealt_after - 2)) $((dealt_before + 2))) || { echo "no deal matched" >&2; exit 1; }
   fi
-  take_pairs "$seed"
-  dialog=$(reach_continue_question) || { echo "game $game did not end" >&2; exit 1; }
+  take_pairs "$seed" skip-first
+  # On a loaded machine a click can come too early for the game to take it; a table left
+  # with cards is played over again.
+  for _ in 1 2 3; do
+    dialog=$(reach_continue_question 20) && break
+    note "  game $game: cards left, taking the pairs again"
+    take_pairs "$seed"
+  done
+  [ -n "$dialog" ] || { shot unfinished; cp "$work/unfinished.png" /tmp/; echo "game $game did not end (/tmp/unfinished.png)" >&2; exit 1; }
   sleep 2
   [ "$game" -eq 1 ] && read -r rss1 pss1 hwm1 < <(memory "$game_pid")
   note "  game $game played"
