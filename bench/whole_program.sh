@@ -19,7 +19,7 @@
 #   memory       RSS and PSS from /proc/<pid>/smaps_rollup once the game rests at the
 #                continue question; peak RSS is the kernel's high-water mark (VmHWM)
 # Games are played with real clicks: the table a calendar second deals comes from
-# tobimeku_deal_pairs, and the second is found by trying the pair with slot 0.
+# tobimeku_deal_pairs, and the second is found by taking pairs of the likely seconds.
 set -euo pipefail
 
 seconds=60
@@ -116,30 +116,43 @@ wait_table_still() {
 }
 darker() { awk -v a="$1" -v b="$2" 'BEGIN{exit !(a < b - 0.03)}'; }
 
-# Finds the second that dealt the table among $1..$2 by taking the pair holding slot 0: a
-# taken pair darkens, a miss stays bright. Prints the second; the pair is then taken.
+# Finds the second that dealt the table among $1..$2 (the likeliest first) by taking pairs:
+# a taken pair darkens, a miss stays bright. A wrong second's pair is a real one by chance
+# now and then, so a second counts once two of its pairs have been taken, and a pair once
+# taken must be a pair of every second tried after it. Prints the second.
 find_seed() {
-  local candidate first second
-  for candidate in $(seq "$1" "$2"); do
-    read -r first second < <("$deal_pairs" "$candidate" | awk '$1 == 0 || $2 == 0')
-    click_slot "$first" 0.4
-    shot open
-    click_slot "$second" 0.4
-    shot pair
-    if darker "$(card_brightness pair "$first")" "$(card_brightness open "$first")"; then
-      echo "$candidate"
-      return 0
+  local known="" candidate pairs pair first second taken
+  for candidate in $(seq "$1" "$2"; seq $(($1 - 2)) $(($1 - 1)); seq $(($2 + 1)) $(($2 + 2))); do
+    pairs=$("$deal_pairs" "$candidate")
+    taken=0
+    if [ -n "$known" ]; then
+      while read -r pair; do
+        grep -qx "$pair" <<<"$pairs" || { taken=-1; break; }
+        taken=$((taken + 1))
+      done <<<"$known"
+      [ "$taken" -lt 0 ] && continue
     fi
+    while [ "$taken" -lt 2 ]; do
+      pair=$(grep -vxF -f <(printf '%s\n' "$known") <<<"$pairs" | head -n 1)
+      read -r first second <<<"$pair"
+      click_slot "$first" 0.4
+      shot open
+      click_slot "$second" 0.4
+      shot pair
+      darker "$(card_brightness pair "$first")" "$(card_brightness open "$first")" || break
+      known=$(printf '%s\n%s' "$known" "$pair" | sed '/^$/d')
+      taken=$((taken + 1))
+    done
+    [ "$taken" -ge 2 ] && { echo "$candidate"; return 0; }
   done
   return 1
 }
 
-# Takes every pair of the deal of second $1 (but the one holding slot 0 when $2 is
-# "skip-first"). Clicks on taken cards do nothing, so taking them again is harmless.
+# Takes every pair of the deal of second $1. Clicks on taken cards do nothing, so the pairs
+# taken while finding the second are harmless.
 take_pairs() {
   local first second
   while read -r first second; do
-    [ "${2:-}" = skip-first ] && { [ "$first" -eq 0 ] || [ "$second" -eq 0 ]; } && continue
     click_slot "$first"
     click_slot "$second"
   done < <("$deal_pairs" "$1")
@@ -235,7 +248,7 @@ for game in $(seq "$games"); do
     dealt_before=$(date +%s)
     seed=$(find_seed $((dealt_after - 2)) $((dealt_before + 2))) || { echo "no deal matched" >&2; exit 1; }
   fi
-  take_pairs "$seed" skip-first
+  take_pairs "$seed"
   # On a loaded machine a click can come too early for the game to take it; a table left
   # with cards is played over again.
   for _ in 1 2 3; do
