@@ -70,7 +70,12 @@ int main(int argc, char** argv) {
   }
   const std::string title = argv[1];
   const double stillMs = std::atof(argv[2]);
+  // A busy server now and then refuses a connection for a moment.
   Display* display = XOpenDisplay(nullptr);
+  for (int attempt = 0; !display && attempt < 50; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    display = XOpenDisplay(nullptr);
+  }
   if (!display) {
     std::fprintf(stderr, "no display\n");
     return 2;
