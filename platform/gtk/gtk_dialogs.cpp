@@ -32,6 +32,7 @@ MessageAnswer ShowMessageBox(WindowHandle owner, std::string_view text, std::str
   ++s.modalDepth;
   gint response = gtk_dialog_run(GTK_DIALOG(dialog));
   --s.modalDepth;
+  gtk::ReschedulePass();
   gtk_widget_destroy(dialog);
 
   if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
