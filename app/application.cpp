@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/artwork_check.h"
+#include "app/idle_pass.h"
 #include "app/paths.h"
 #include "app/scenes.h"
 #include "gfx/shift_jis.h"
@@ -156,7 +157,7 @@ void Application::OnLeftButtonDown(std::int32_t x, std::int32_t y) { game.OnLBut
 void Application::OnLeftButtonUp(std::int32_t x, std::int32_t y) { game.OnLButtonUp(x, y); }
 void Application::OnRightButtonUp(std::int32_t x, std::int32_t y) { game.OnRButtonUp(x, y); }
 void Application::OnKey(std::uint32_t keyCode) { game.OnKey(keyCode); }
-void Application::OnIdle() { DispatchScene(game); }
+platform::NextIdlePass Application::OnIdle() { return RunIdlePass(game); }
 
 platform::PixelView Application::FrameBuffer() const {
   return {frameBuffer.Pixels(), frameBuffer.Width(), frameBuffer.Height(), frameBuffer.Stride()};

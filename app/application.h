@@ -35,7 +35,7 @@ class Application : public platform::EventSink {
   void OnLeftButtonUp(std::int32_t x, std::int32_t y) override;
   void OnRightButtonUp(std::int32_t x, std::int32_t y) override;
   void OnKey(std::uint32_t keyCode) override;
-  void OnIdle() override;
+  platform::NextIdlePass OnIdle() override;
   platform::PixelView FrameBuffer() const override;
 
  private:

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/scene_id.h"
 #include "cards/card_atlas.h"
@@ -90,6 +91,9 @@ class Game {
   bool firstClickPending = false;
   std::int32_t rankIn = 0;
   platform::WindowHandle nameEdit = nullptr;
+  // Set by a scene that waits for time to pass: the clock value (MillisecondClock) at which
+  // it wants its next idle pass. Cleared before every pass.
+  std::optional<std::uint32_t> nextPassTime;
 
  private:
   void InitGame();

@@ -61,10 +61,13 @@ TextSize MessageBanner::MeasureLine(std::int32_t from) const {
 
 namespace {
 
-// Bytes of the character at `at`: 2 for a lead byte followed by its trail, else 1. A lead
-// byte whose trail is missing is taken alone.
+// Bytes of the character at `at`: 2 for a lead byte followed by a second byte, else 1. A
+// lead byte at the end of the text or before a byte that cannot be a second byte stands
+// alone, so the byte after it is drawn as itself.
 std::int32_t CharacterBytes(const char* at, std::int32_t remaining) {
-  return IsShiftJisLeadByte(static_cast<std::uint8_t>(at[0])) && remaining >= 2 ? 2 : 1;
+  const std::optional<ShiftJisChar> character =
+      NextShiftJisChar(std::string_view(at, static_cast<std::size_t>(remaining)));
+  return character ? character->length : 1;
 }
 
 }  // namespace

@@ -74,7 +74,10 @@ void PresentsScene(Game& game) {
       game.sceneStep = StepWaitWhite;
       break;
     case StepWaitWhite:
-      if (game.stopwatch.Elapsed() < kWhitePauseMs) return;
+      if (game.stopwatch.Elapsed() < kWhitePauseMs) {
+        game.nextPassTime = game.stopwatch.ClockWhenElapsed(kWhitePauseMs);
+        return;
+      }
       game.sceneStep = StepCompose;
       break;
     case StepCompose:

@@ -44,8 +44,10 @@ std::string ShiftJisToUtf8(std::string_view shiftJis) {
   std::string result;
   size_t i = 0;
   while (i < shiftJis.size()) {
-    auto lead = static_cast<std::uint8_t>(shiftJis[i]);
-    size_t length = (IsShiftJisLeadByte(lead) && i + 1 < shiftJis.size()) ? 2 : 1;
+    // Where the decoder sees no character (a NUL, a lead byte at the end) the byte is
+    // converted on its own, so every byte of the input is accounted for.
+    const std::optional<ShiftJisChar> character = NextShiftJisChar(shiftJis.substr(i));
+    const size_t length = character ? character->length : 1;
     std::optional<std::string> piece = shift_jis_codec::ToUtf8(shiftJis.substr(i, length));
     result += piece ? *piece : std::string("\xEF\xBF\xBD");
     i += length;

@@ -56,6 +56,30 @@ struct WindowDescription {
   std::size_t popupCount;
 };
 
+// When the game next needs an idle pass, as each pass answers it.
+//
+// The rule every backend keeps: passes run only when no event waits and no message box is
+// open, at least about 10 ms apart (so scenes advance at most about 100 times a second).
+// A pass is due
+//   - about 10 ms after the last one, when that pass answered Soon;
+//   - at `time` (a MillisecondClock value, possibly already past), when it answered AtTime;
+//   - after any event delivered to the sink or any timer tick, whatever the answer was: an
+//     event or a tick may leave state a scene polls, so it always re-arms the next pass;
+//     (a tick while a message box is open brings its pass once the box has closed);
+//   - otherwise never: the loop sleeps until the next event or tick.
+// Only the answer of the latest pass counts. The loop's first pass is due at once.
+// platform/common/idle_schedule.h keeps this rule; a backend only reports to it and wakes
+// when it says.
+struct NextIdlePass {
+  enum class When : std::uint8_t { Soon, AtTime, OnActivity };
+  When when = When::Soon;
+  std::uint32_t time = 0;  // for AtTime
+
+  static constexpr NextIdlePass Soon() { return {When::Soon, 0}; }
+  static constexpr NextIdlePass AtTime(std::uint32_t time) { return {When::AtTime, time}; }
+  static constexpr NextIdlePass OnActivity() { return {When::OnActivity, 0}; }
+};
+
 // What the desktop delivers to the game. Implemented by the core's application object.
 class EventSink {
  public:
@@ -72,9 +96,9 @@ class EventSink {
   virtual void OnLeftButtonUp(std::int32_t x, std::int32_t y) = 0;
   virtual void OnRightButtonUp(std::int32_t x, std::int32_t y) = 0;
   virtual void OnKey(std::uint32_t keyCode) = 0;
-  // Called when no event waits, at most about every 10 ms, never while a modal message
-  // box is open.
-  virtual void OnIdle() = 0;
+  // The idle pass: runs the scenes once and says when the next pass is needed (see
+  // NextIdlePass for when the backend calls it).
+  virtual NextIdlePass OnIdle() = 0;
   // The picture to paint into the main window's client area (the frame buffer).
   virtual PixelView FrameBuffer() const = 0;
 };
@@ -107,7 +131,8 @@ bool HandOverToRunningGame();
 // with a fixed-size frame (so a minimise box and no maximise box) and its menu; delivers
 // OnCreate to the sink before returning. Null on failure.
 WindowHandle CreateMainWindow(EventSink& sink, const WindowDescription& description);
-// Runs events, timers and idle passes until Quit; returns Quit's exit code.
+// Runs events, timers and idle passes (as NextIdlePass describes) until Quit; returns
+// Quit's exit code.
 int RunMessageLoop();
 // Ends the loop after the current event with this exit code.
 void Quit(int exitCode);

@@ -33,6 +33,8 @@ test_packages=(
   xvfb xdotool x11-utils imagemagick dbus-daemon
   # checking the installed desktop entry, metadata, package and formatting
   desktop-file-utils appstream lintian clang-format
+  # the whole-program benchmark's start-up probe reads the X server directly
+  libx11-dev
   # re-rendering the artwork
   librsvg2-bin libjpeg-turbo-progs python3 fonts-mplus fonts-rocknroll
 )

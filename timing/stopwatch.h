@@ -10,6 +10,11 @@ class Stopwatch {
   // Milliseconds since Start, in unsigned 32-bit arithmetic so that a wrap of the clock in
   // between still gives the right difference.
   std::uint32_t Elapsed() const;
+  // The clock reading at which Elapsed reaches `milliseconds`: what a scene waiting on the
+  // stopwatch names as the time of its next pass.
+  std::uint32_t ClockWhenElapsed(std::uint32_t milliseconds) const {
+    return startTick + milliseconds;
+  }
 
   std::uint32_t startTick = 0;  // clock reading at Start; 0 before
 };

@@ -32,6 +32,7 @@ MessageAnswer ShowMessageBox(WindowHandle owner, std::string_view text, std::str
   ++s.modalDepth;
   gint response = gtk_dialog_run(GTK_DIALOG(dialog));
   --s.modalDepth;
+  gtk::ReschedulePass();
   gtk_widget_destroy(dialog);
 
   if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
@@ -93,11 +94,15 @@ WindowHandle CreateTextField(WindowHandle parent, const Rect& rect, std::string_
   gtk_entry_set_has_frame(GTK_ENTRY(entry), FALSE);
   gtk_entry_set_text(GTK_ENTRY(entry), ShiftJisToUtf8(text).c_str());
   gtk_widget_set_size_request(entry, rect.Width(), rect.Height());
-  // A plain white field in the game's own small gothic, like the picture around it.
+  // A plain white field in the game's own small gothic, like the picture around it. It has
+  // no frame at all: the theme's focus ring (an inset shadow) would draw one while the
+  // player types.
   GtkCssProvider* css = gtk_css_provider_new();
   gtk_css_provider_load_from_data(
-      css, "entry { min-height: 0; padding: 0 2px; font-family: IPAGothic, monospace; "
-           "font-size: 12px; background: white; color: black; border: none; }",
+      css,
+      "entry { min-height: 0; padding: 0 2px; font-family: IPAGothic, monospace; "
+      "font-size: 12px; background: white; color: black; border: none; "
+      "box-shadow: none; outline: none; }",
       -1, nullptr);
   gtk_style_context_add_provider(gtk_widget_get_style_context(entry), GTK_STYLE_PROVIDER(css),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);

@@ -2,12 +2,11 @@
 #include <ctime>
 #include <map>
 
+#include "platform/common/idle_schedule.h"
 #include "platform/gtk/gtk_state.h"
 
 namespace platform {
 namespace {
-
-constexpr guint kIdlePeriodMs = 10;
 
 // A repeating timer whose tick k is due at start + k × interval, however late the ticks
 // before it ran: GLib's own timeouts count each interval from the last dispatch and drift.
@@ -39,19 +38,64 @@ gboolean DispatchTick(GSource* source, GSourceFunc, gpointer) {
   g_source_ref(source);
   timer->receiver->OnPlatformTick(id);  // may stop this timer
   g_source_unref(source);
+  gtk::NoteActivity();
   return G_SOURCE_CONTINUE;
 }
 
 GSourceFuncs kTimerFuncs = {nullptr, nullptr, DispatchTick, nullptr, nullptr, nullptr};
 
-gboolean IdlePass(gpointer) {
-  gtk::BackendState& s = gtk::State();
-  // Scenes run only when no event waits and never while a message box is open.
-  if (s.modalDepth == 0 && s.window && s.sink && !gtk_events_pending()) s.sink->OnIdle();
+// The idle pass is a source whose ready time is when the schedule says the next pass is
+// due, and never while none is: at rest the loop sleeps in poll until an event or a tick.
+// Its low priority puts it after input, timers and repainting.
+IdleSchedule& Schedule() {
+  static IdleSchedule schedule;
+  return schedule;
+}
+GSource* passSource = nullptr;
+
+// Scenes never run while a message box is open (its end reschedules) or without a window.
+bool PassAllowed() {
+  const gtk::BackendState& s = gtk::State();
+  return s.modalDepth == 0 && s.window && s.sink;
+}
+
+// GLib dispatches only the most urgent of the ready sources, so this low-priority one runs
+// only when no input, tick or repaint waits: the pass comes after the events, never among
+// them.
+gboolean DispatchPass(GSource*, GSourceFunc, gpointer) {
+  if (PassAllowed() && Schedule().DelayFrom(MillisecondClock()) == 0u) {
+    Schedule().PassStarting(MillisecondClock());
+    Schedule().PassEnded(gtk::State().sink->OnIdle());
+  }
+  gtk::ReschedulePass();
   return G_SOURCE_CONTINUE;
 }
 
+GSourceFuncs kPassFuncs = {nullptr, nullptr, DispatchPass, nullptr, nullptr, nullptr};
+
 }  // namespace
+
+namespace gtk {
+
+void NoteActivity() {
+  Schedule().NoteActivity();
+  ReschedulePass();
+}
+
+void ReschedulePass() {
+  if (passSource == nullptr) return;
+  std::optional<std::uint32_t> delay;
+  if (PassAllowed()) delay = Schedule().DelayFrom(MillisecondClock());
+  g_source_set_ready_time(passSource,
+                          delay ? g_get_monotonic_time() + gint64(*delay) * 1000 : -1);
+}
+
+EventSink* SinkForEvent() {
+  NoteActivity();
+  return State().sink;
+}
+
+}  // namespace gtk
 
 int RunMessageLoop() {
   gtk::EnsureGtk();
@@ -61,12 +105,17 @@ int RunMessageLoop() {
     s.quitting = false;
     return s.exitCode;
   }
-  guint idle = g_timeout_add_full(G_PRIORITY_LOW, kIdlePeriodMs, IdlePass, nullptr, nullptr);
+  passSource = g_source_new(&kPassFuncs, sizeof(GSource));
+  g_source_set_priority(passSource, G_PRIORITY_LOW);
+  g_source_attach(passSource, nullptr);
+  gtk::ReschedulePass();
   s.loop = g_main_loop_new(nullptr, FALSE);
   g_main_loop_run(s.loop);
   g_main_loop_unref(s.loop);
   s.loop = nullptr;
-  g_source_remove(idle);
+  g_source_destroy(passSource);
+  g_source_unref(passSource);
+  passSource = nullptr;
   s.quitting = false;
   return s.exitCode;
 }

@@ -31,6 +31,15 @@ struct BackendState {
 inline constexpr char kApplicationId[] = "io.github.tobimeku.Tobimeku";
 
 BackendState& State();
+
+// The idle pass's schedule (gtk_loop.cpp). Every event delivered to the sink and every
+// timer tick re-arms the pass; SinkForEvent is how the window's handlers reach the sink
+// so that none forgets it.
+void NoteActivity();
+EventSink* SinkForEvent();
+// Sets when the pass source next wakes, from the schedule; none while a message box is
+// open, so the box's end must call it.
+void ReschedulePass();
 // Initialises GTK once, the first time any part of the backend needs it.
 void EnsureGtk();
 

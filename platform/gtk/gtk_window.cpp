@@ -34,7 +34,7 @@ std::string MnemonicLabel(std::string_view shiftJis) {
 }
 
 void OnMenuActivate(GtkMenuItem*, gpointer commandId) {
-  if (EventSink* sink = State().sink) sink->OnMenuCommand(GPOINTER_TO_UINT(commandId));
+  if (EventSink* sink = SinkForEvent()) sink->OnMenuCommand(GPOINTER_TO_UINT(commandId));
 }
 
 GtkWidget* BuildMenuBar(const WindowDescription& description, GtkAccelGroup*) {
@@ -86,7 +86,7 @@ void RefreshCache(const PixelView& view, const cairo_rectangle_int_t& area) {
 // Paints the invalidated parts of the client area from the frame buffer, scaled by whole
 // device pixels with nearest-neighbour sampling so the picture stays crisp on HiDPI.
 gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer) {
-  EventSink* sink = State().sink;
+  EventSink* sink = State().sink;  // painting is no event for the game
   if (!sink) return TRUE;
   PixelView view = sink->FrameBuffer();
   if (!view.pixels) {
@@ -112,12 +112,12 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer) {
 }
 
 gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer) {
-  if (EventSink* sink = State().sink) sink->OnMouseMove(int(event->x), int(event->y));
+  if (EventSink* sink = SinkForEvent()) sink->OnMouseMove(int(event->x), int(event->y));
   return TRUE;
 }
 
 gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer) {
-  EventSink* sink = State().sink;
+  EventSink* sink = SinkForEvent();
   // A double click arrives as a second press; the game sees presses only.
   if (sink && event->type == GDK_BUTTON_PRESS && event->button == 1)
     sink->OnLeftButtonDown(int(event->x), int(event->y));
@@ -125,7 +125,7 @@ gboolean OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer) {
 }
 
 gboolean OnButtonRelease(GtkWidget*, GdkEventButton* event, gpointer) {
-  EventSink* sink = State().sink;
+  EventSink* sink = SinkForEvent();
   if (!sink) return TRUE;
   if (event->button == 1) sink->OnLeftButtonUp(int(event->x), int(event->y));
   if (event->button == 3) sink->OnRightButtonUp(int(event->x), int(event->y));
@@ -135,12 +135,12 @@ gboolean OnButtonRelease(GtkWidget*, GdkEventButton* event, gpointer) {
 gboolean OnKeyEvent(GtkWidget*, GdkEventKey* event, gpointer) {
   // Keys go to the name field while it has the focus; otherwise the game sees them.
   if (State().textField && gtk_widget_has_focus(State().textField)) return FALSE;
-  if (EventSink* sink = State().sink) sink->OnKey(event->keyval);
+  if (EventSink* sink = SinkForEvent()) sink->OnKey(event->keyval);
   return FALSE;
 }
 
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer) {
-  if (EventSink* sink = State().sink) sink->OnCloseRequested();
+  if (EventSink* sink = SinkForEvent()) sink->OnCloseRequested();
   return TRUE;  // the game decides; it destroys the window itself on Yes
 }
 

@@ -16,13 +16,25 @@ namespace headless {
 // Forgets every window, timer, event, answer and record; the clock restarts at `start`.
 void Reset(std::uint32_t startMillisecond = 1000);
 
-// Advances the virtual clock by `milliseconds`, running the loop as the desktop would:
-// posted events first, then an idle pass, then the timers due within the next 10 ms in
-// time order, 10 ms at a time.
+// Advances the virtual clock by `milliseconds`, running the loop as the desktop would, 10 ms
+// at a time: posted events first, then the idle pass when one is due (NextIdlePass in
+// platform.h), then the timers due within the next 10 ms in time order. A test may have
+// changed the game directly before calling, so the call first re-arms the idle pass, as an
+// event would.
 void Advance(std::uint32_t milliseconds);
+// Advance without that re-arming: only the loop's own events, ticks and the game's answers
+// bring passes. For tests of when passes run.
+void Wait(std::uint32_t milliseconds);
 // Runs the loop until Quit is called or `limitMilliseconds` of virtual time have passed.
 int RunUntilQuit(std::uint32_t limitMilliseconds);
 std::uint32_t Now();
+
+// The idle passes: the virtual time of each one since Reset (or the last clear), the
+// answer of the latest, and when the next is due (nullopt: not before an event or tick).
+const std::vector<std::uint32_t>& IdlePassTimes();
+void ClearIdlePassTimes();
+platform::NextIdlePass LastIdleAnswer();
+std::optional<std::uint32_t> NextIdlePassDue();
 
 // Settings of the simulated machine.
 void SetTimerMinimumPeriod(std::uint32_t period);

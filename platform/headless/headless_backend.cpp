@@ -7,11 +7,14 @@
 #include <utility>
 
 #include "gfx/shift_jis.h"
+#include "platform/common/idle_schedule.h"
 #include "platform/headless/headless.h"
 
 namespace {
 
-constexpr std::uint32_t kIdlePeriod = 10;
+// The loop turns in slices of this many milliseconds: an idle pass that is due runs at the
+// start of a slice, the slice's timers fire in time order during it.
+constexpr std::uint32_t kSliceMs = 10;
 constexpr std::int32_t kDesktopWidth = 1920;
 constexpr std::int32_t kDesktopHeight = 1080;
 
@@ -43,6 +46,9 @@ struct State {
   int exitCode = 0;
 
   std::deque<std::function<void()>> events;
+  platform::IdleSchedule idle;
+  std::vector<std::uint32_t> passTimes;
+  platform::NextIdlePass lastAnswer = platform::NextIdlePass::OnActivity();
   std::vector<Timer> timers;
   std::uint32_t nextTimerId = 1;
 
@@ -82,11 +88,21 @@ bool FireNextTimerUntil(std::uint64_t until) {
   std::uint32_t id = next->id;
   platform::TickReceiver* receiver = next->receiver;
   receiver->OnPlatformTick(id);  // may stop or start timers
+  s.idle.NoteActivity();
   return true;
 }
 
-// One turn of the loop: every waiting event, else an idle pass and a 10 ms sleep during
-// which due timers fire.
+void RunIdlePass() {
+  State& s = TheState();
+  const auto now = static_cast<std::uint32_t>(s.now);
+  s.passTimes.push_back(now);
+  s.idle.PassStarting(now);
+  s.lastAnswer = s.sink->OnIdle();
+  s.idle.PassEnded(s.lastAnswer);
+}
+
+// One turn of the loop: every waiting event, else the idle pass if one is due and a 10 ms
+// slice during which due timers fire.
 void RunOneTurn() {
   State& s = TheState();
   if (!s.events.empty()) {
@@ -94,11 +110,16 @@ void RunOneTurn() {
       auto event = std::move(s.events.front());
       s.events.pop_front();
       event();
+      s.idle.NoteActivity();
     }
     return;
   }
-  if (s.sink && s.windowExists) s.sink->OnIdle();
-  std::uint64_t wake = s.now + kIdlePeriod;
+  if (s.sink && s.windowExists) {
+    const std::optional<std::uint32_t> delay =
+        s.idle.DelayFrom(static_cast<std::uint32_t>(s.now));
+    if (delay == 0u) RunIdlePass();
+  }
+  std::uint64_t wake = s.now + kSliceMs;
   while (!s.quitCalled && FireNextTimerUntil(wake)) {
   }
   s.now = wake;
@@ -265,6 +286,11 @@ void Reset(std::uint32_t startMillisecond) {
 }
 
 void Advance(std::uint32_t milliseconds) {
+  TheState().idle.NoteActivity();
+  Wait(milliseconds);
+}
+
+void Wait(std::uint32_t milliseconds) {
   State& s = TheState();
   std::uint64_t until = s.now + milliseconds;
   while (s.now < until && !s.quitCalled) RunOneTurn();
@@ -280,6 +306,18 @@ int RunUntilQuit(std::uint32_t limitMilliseconds) {
 }
 
 std::uint32_t Now() { return static_cast<std::uint32_t>(TheState().now); }
+
+const std::vector<std::uint32_t>& IdlePassTimes() { return TheState().passTimes; }
+void ClearIdlePassTimes() { TheState().passTimes.clear(); }
+platform::NextIdlePass LastIdleAnswer() { return TheState().lastAnswer; }
+
+std::optional<std::uint32_t> NextIdlePassDue() {
+  State& s = TheState();
+  const auto now = static_cast<std::uint32_t>(s.now);
+  const std::optional<std::uint32_t> delay = s.idle.DelayFrom(now);
+  if (!delay) return std::nullopt;
+  return now + *delay;
+}
 
 void SetTimerMinimumPeriod(std::uint32_t period) { TheState().minimumPeriod = period; }
 void SetCalendarSeconds(std::int64_t seconds) { TheState().calendarSeconds = seconds; }

@@ -1,5 +1,9 @@
 // The message loop, the idle pass, drift-free timers and the clocks.
 //
+// Idle passes run only when the schedule (platform/common/idle_schedule.h) says one is due:
+// the loop sleeps until then, or until the next message without any deadline when the
+// game is at rest.
+//
 // Timer ticks must reach the game on the main thread, also while a message box runs its
 // own modal loop, and at periods (27 ms, 10 ms) finer than the ordinary window timer's
 // 15.6 ms steps. A waiter thread sleeps on a high-resolution waitable timer until the next
@@ -17,6 +21,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/common/idle_schedule.h"
 #include "platform/win32/win32_loop.h"
 #include "platform/win32/win32_state.h"
 
@@ -29,7 +34,6 @@ namespace {
 #endif
 
 constexpr UINT kTicksDueMessage = WM_APP + 1;
-constexpr std::int64_t kIdlePeriodMicroseconds = 10'000;
 constexpr std::int64_t kNoDeadline = INT64_MAX;
 
 std::int64_t NowMicroseconds() {
@@ -171,18 +175,46 @@ void RunDueTicks() {
     const auto ticksDue = std::uint64_t((now - timer.start) / timer.interval);
     if (ticksDue > timer.ticksDone) timer.ticksDone = ticksDue;
     timer.receiver->OnPlatformTick(id);
+    NoteActivity();
   }
   ScheduleNextTick();
 }
 
-// Sleeps until a message arrives or the deadline passes, to the millisecond.
+// Sleeps until a message arrives or the deadline passes, to the millisecond: the wait's
+// own timeout follows the system's coarser timer steps, so a waitable timer ends it.
 void WaitForMessageUntil(std::int64_t deadline) {
   static HANDLE timer = CreatePreciseTimer();
   ArmAt(timer, deadline);
   MsgWaitForMultipleObjectsEx(1, &timer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
+// At rest: nothing wakes the loop but the next message (input, a repaint, a tick).
+void WaitForMessage() {
+  MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+IdleSchedule& Schedule() {
+  static IdleSchedule schedule;
+  return schedule;
+}
+
+// Scenes never run while a message box is open (its own loop runs instead of ours, and
+// ours looks again once it has closed) or without a window.
+bool PassAllowed() {
+  const BackendState& s = State();
+  return s.modalDepth == 0 && s.window && s.sink;
+}
+
 }  // namespace
+
+void NoteActivity() {
+  Schedule().NoteActivity();
+}
+
+EventSink* SinkForEvent() {
+  NoteActivity();
+  return State().sink;
+}
 
 bool HandleLoopMessage(UINT message) {
   if (message != kTicksDueMessage) return false;
@@ -203,7 +235,6 @@ int RunMessageLoop() {
     s.quitting = false;
     return s.exitCode;
   }
-  std::int64_t nextIdle = NowMicroseconds();
   for (;;) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -214,15 +245,19 @@ int RunMessageLoop() {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
-    // No message waits: the scenes' turn, at most every 10 ms and never under a message
-    // box (whose own loop runs instead of this one).
-    const std::int64_t now = NowMicroseconds();
-    if (now >= nextIdle) {
-      nextIdle = now + kIdlePeriodMicroseconds;
-      if (s.modalDepth == 0 && s.window && s.sink) s.sink->OnIdle();
+    // No message waits: the scenes' turn when the schedule says one is due.
+    std::optional<std::uint32_t> delay;
+    if (PassAllowed()) delay = Schedule().DelayFrom(MillisecondClock());
+    if (delay == 0u) {
+      Schedule().PassStarting(MillisecondClock());
+      Schedule().PassEnded(s.sink->OnIdle());
       continue;
     }
-    WaitForMessageUntil(nextIdle);
+    if (delay) {
+      WaitForMessageUntil(NowMicroseconds() + std::int64_t(*delay) * 1000);
+    } else {
+      WaitForMessage();
+    }
   }
 }
 

@@ -32,6 +32,12 @@ struct BackendState {
 
 BackendState& State();
 
+// The idle pass's schedule (win32_loop.cpp): every event delivered to the sink and every
+// timer tick re-arms the pass. SinkForEvent is how the window procedure reaches the sink,
+// so that no event forgets it; painting is no event for the game.
+void NoteActivity();
+EventSink* SinkForEvent();
+
 // The tags the core holds for the two windows.
 inline WindowHandle MainWindowTag() {
   return reinterpret_cast<WindowTag*>(1);

@@ -142,7 +142,6 @@ int GameY(LPARAM lParam) {
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   BackendState& s = State();
-  EventSink* sink = s.sink;
   if (HandleLoopMessage(message)) return 0;
   switch (message) {
     case WM_PAINT:
@@ -152,27 +151,29 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 1;  // painting covers every pixel; erasing first would flicker
     case WM_CLOSE:
       // The game asks and destroys the window itself on Yes.
-      if (sink) sink->OnCloseRequested();
+      if (EventSink* sink = SinkForEvent()) sink->OnCloseRequested();
       return 0;
     case WM_COMMAND:
       // Menu commands only; the name field's notifications are not the game's business.
-      if (lParam == 0 && HIWORD(wParam) == 0 && sink) sink->OnMenuCommand(LOWORD(wParam));
+      if (lParam == 0 && HIWORD(wParam) == 0) {
+        if (EventSink* sink = SinkForEvent()) sink->OnMenuCommand(LOWORD(wParam));
+      }
       return 0;
     case WM_MOUSEMOVE:
-      if (sink) sink->OnMouseMove(GameX(lParam), GameY(lParam));
+      if (EventSink* sink = SinkForEvent()) sink->OnMouseMove(GameX(lParam), GameY(lParam));
       return 0;
     case WM_LBUTTONDOWN:
-      if (sink) sink->OnLeftButtonDown(GameX(lParam), GameY(lParam));
+      if (EventSink* sink = SinkForEvent()) sink->OnLeftButtonDown(GameX(lParam), GameY(lParam));
       return 0;
     case WM_LBUTTONUP:
-      if (sink) sink->OnLeftButtonUp(GameX(lParam), GameY(lParam));
+      if (EventSink* sink = SinkForEvent()) sink->OnLeftButtonUp(GameX(lParam), GameY(lParam));
       return 0;
     case WM_RBUTTONUP:
-      if (sink) sink->OnRightButtonUp(GameX(lParam), GameY(lParam));
+      if (EventSink* sink = SinkForEvent()) sink->OnRightButtonUp(GameX(lParam), GameY(lParam));
       return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:
-      if (sink) sink->OnKey(static_cast<std::uint32_t>(wParam));
+      if (EventSink* sink = SinkForEvent()) sink->OnKey(static_cast<std::uint32_t>(wParam));
       break;
     case WM_DPICHANGED: {
       // Moved to a monitor of another scale: the same game picture at the new whole scale.

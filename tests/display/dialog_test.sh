@@ -62,12 +62,7 @@ near "$cx" $((screen_width / 2)) 2 && near "$cy" $((screen_height / 2)) 2 ||
 read -r _ _ box_width box_height < <(window_geometry "$box")
 lines=$(text_lines "$work/startup_error.png" 70 0 $((box_width - 70)) "$box_height")
 [ "$lines" -eq 13 ] || fail "the start-up error shows $lines lines of text, not 12 and OK"
-xdotool mousemove --window "$box" 10 10
-xdotool key Return
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "exit code $status after the start-up error"
+answer_and_expect_exit "$box" Return "the start-up error"
 rm -rf "$work"
 
 # The boxes of the running game, centred on its window.
@@ -98,10 +93,5 @@ expect_icon quit_question
 different_icons startup_error about
 different_icons startup_error quit_question
 different_icons about quit_question
-xdotool mousemove --window "$box" 10 10
-xdotool key alt+y
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "exit code $status after Yes"
+answer_and_expect_exit "$box" alt+y "Yes"
 echo "dialog test passed"

@@ -73,6 +73,16 @@ start_session_bus() {
   bus_pid=$(sed -n 2p <<<"$output")
 }
 
+# Answers box $1 with key $2 and expects the program to end with code 0 ($3 says after what).
+answer_and_expect_exit() {
+  xdotool mousemove --window "$1" 10 10
+  xdotool key "$2"
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "exit code $status after $3"
+}
+
 cleanup() {
   [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null || true
   [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null || true

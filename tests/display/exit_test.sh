@@ -52,10 +52,5 @@ sleep 2.5
 kill -0 "$game_pid" 2>/dev/null || fail "the program died behind the failure box"
 import -window "$box" "$work/box.png"
 [ "$(ink_pixels "$work/box.png" 0 0 66 90)" -ge 200 ] || fail "the failure box has no icon"
-xdotool mousemove --window "$box" 10 10
-xdotool key Return
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "exit code $status after the failure box"
+answer_and_expect_exit "$box" Return "the failure box"
 echo "exit test passed"

@@ -131,6 +131,11 @@ xdotool key ctrl+a
 xdotool type --delay 80 "とびPlayer"
 sleep 0.5
 shot named
+# The field has no frame, also while it has the keyboard focus: its top row and left column
+# stay white.
+[ "$(ink_pixels "$work/named.png" 201 $((205 + menu_height)) 190 1)" -eq 0 ] &&
+  [ "$(ink_pixels "$work/named.png" 201 $((205 + menu_height)) 1 20)" -eq 0 ] ||
+  fail "the name field shows a frame"
 click 382 470 1
 dialog=$(wait_for_window "コンティニュー") || fail "no continue question"
 import -window root "$work/continue.png"
@@ -160,10 +165,5 @@ dialog=$(wait_for_window "トビメク") || true
 for _ in $(seq 50); do [ "$(window_count "トビメク")" -ge 2 ] && break; sleep 0.1; done
 [ "$(window_count "トビメク")" -ge 2 ] || fail "the end button did not ask"
 dialog=$(wait_for_window "トビメク")
-xdotool mousemove --window "$dialog" 10 10
-xdotool key alt+y
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "exit code $status after Yes"
+answer_and_expect_exit "$dialog" alt+y "Yes"
 echo "title test passed"

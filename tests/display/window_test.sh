@@ -33,10 +33,5 @@ xdotool mousemove --window "$window" 320 240
 xdotool key alt+g; sleep 0.5; xdotool key q
 for _ in $(seq 50); do [ "$(window_count "トビメク")" -ge 2 ] && break; sleep 0.1; done
 dialog=$(wait_for_window "トビメク")
-xdotool mousemove --window "$dialog" 10 10
-xdotool key alt+y
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "exit code $status after Yes"
+answer_and_expect_exit "$dialog" alt+y "Yes"
 echo "window test passed"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "effects/message_banner.h"
@@ -119,6 +120,27 @@ TEST_F(MessageBannerTest, TwoByteCharactersAreDrawnWhole) {
     x += widths[i];
   }
   EXPECT_EQ(banner->ticks[3]->Width(), 0);  // the terminating empty string
+}
+
+// A first byte before a byte that cannot follow it, or at the end, is a character of its
+// own: the byte after it is typed as itself, not swallowed.
+TEST_F(MessageBannerTest, AFirstByteWithoutASecondByteIsTypedAlone) {
+  const struct {
+    std::string text;
+    std::size_t characters;
+  } cases[] = {{"\x81,b", 3}, {"a\x83", 2}, {"\x83\x40", 1}, {"\xe0\x7f", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    SetUp();
+    ASSERT_TRUE(banner->Show(30, c.text, GameStyle()));
+    EXPECT_EQ(RunToEnd(), c.characters + 2);
+  }
+  SetUp();
+  ASSERT_TRUE(banner->Show(30, "\x81,b", GameStyle()));
+  RunToEnd();
+  ASSERT_EQ(banner->ticks.size(), 5u);
+  EXPECT_EQ(banner->ticks[1]->Width(), Measure(",").cx);
+  EXPECT_EQ(banner->ticks[2]->Width(), Measure("b").cx);
 }
 
 TEST_F(MessageBannerTest, ALineIsCentredInTheBox) {

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,15 +30,6 @@ const std::string kOldFile = ScrambledFile(kOldText);
 // A foreign file: the header differs in one letter.
 const std::string kDamagedFile = ScrambledFile("[Record]old,3,2,1:none,0,0,0");
 const char kSaveFailed[] = "ランキングファイルの保存に失敗しました";
-
-std::vector<std::string> FolderContents(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 fs::perms PermissionsOf(const fs::path& path) {
   return fs::status(path).permissions() & fs::perms::mask;

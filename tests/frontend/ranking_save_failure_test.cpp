@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "frontend/ranking_table.h"
@@ -32,13 +31,12 @@ RankingTable NewTable() {
   return table;
 }
 
-std::vector<std::string> FolderContents(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+// The system's file operations with one changed by `change`.
+template <typename Change>
+FileOps With(Change change) {
+  FileOps ops = FileOps::System();
+  change(ops);
+  return ops;
 }
 
 // Fault injection: each hook fails the way a full disk or a dying drive would.
@@ -80,20 +78,14 @@ TEST(RankingSave, AFailureMidwayLeavesThePreviousFile) {
     FileOps ops;
     bool saved;
   };
-  FileOps system = FileOps::System();
-  auto with = [&](auto change) {
-    FileOps ops = system;
-    change(ops);
-    return ops;
-  };
   const Case cases[] = {
-      {"file cannot be created", with([](FileOps& o) { o.createNew = FailCreate; }), false},
-      {"disk full halfway", with([](FileOps& o) { o.write = WriteHalfThenFail; }), false},
-      {"nothing written", with([](FileOps& o) { o.write = WriteNothing; }), false},
-      {"flush to disk fails", with([](FileOps& o) { o.flush = FailFlush; }), false},
-      {"rename fails", with([](FileOps& o) { o.rename = FailRename; }), false},
-      {"short writes", with([](FileOps& o) { o.write = WriteOneByteAtATime; }), true},
-      {"interrupted write", with([](FileOps& o) { o.write = WriteInterruptedOnce; }), true},
+      {"file cannot be created", With([](FileOps& o) { o.createNew = FailCreate; }), false},
+      {"disk full halfway", With([](FileOps& o) { o.write = WriteHalfThenFail; }), false},
+      {"nothing written", With([](FileOps& o) { o.write = WriteNothing; }), false},
+      {"flush to disk fails", With([](FileOps& o) { o.flush = FailFlush; }), false},
+      {"rename fails", With([](FileOps& o) { o.rename = FailRename; }), false},
+      {"short writes", With([](FileOps& o) { o.write = WriteOneByteAtATime; }), true},
+      {"interrupted write", With([](FileOps& o) { o.write = WriteInterruptedOnce; }), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,29 +121,27 @@ TEST(RankingSave, AFileThatDidNotLoadSurvivesAFailureAtAnyStep) {
     std::vector<std::string> folderAfter;
     const char* oldBytesAt;
   };
-  FileOps system = FileOps::System();
-  auto with = [&](auto change) {
-    FileOps ops = system;
-    change(ops);
-    return ops;
-  };
   const Case cases[] = {
       {"disk full",
-       with([](FileOps& o) { o.write = WriteHalfThenFail; }),
+       With([](FileOps& o) { o.write = WriteHalfThenFail; }),
        false,
        {"record.rck"},
        "record.rck"},
       {"keeping aside fails",
-       with([](FileOps& o) { o.renameWithoutReplacing = FailKeepAside; }),
+       With([](FileOps& o) { o.renameWithoutReplacing = FailKeepAside; }),
        false,
        {"record.rck"},
        "record.rck"},
       {"the rename after keeping aside fails (as a crash there would leave it)",
-       with([](FileOps& o) { o.rename = FailRename; }),
+       With([](FileOps& o) { o.rename = FailRename; }),
        false,
        {"record.rck.bad"},
        "record.rck.bad"},
-      {"every step succeeds", system, true, {"record.rck", "record.rck.bad"}, "record.rck.bad"},
+      {"every step succeeds",
+       FileOps::System(),
+       true,
+       {"record.rck", "record.rck.bad"},
+       "record.rck.bad"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

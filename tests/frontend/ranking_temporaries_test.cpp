@@ -31,15 +31,6 @@ long EndedProcess() {
   return long(child);
 }
 
-std::vector<std::string> FolderContents(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 #endif
 
 // Built on POSIX process ids (a forked child, process 1) and a symbolic link; Windows

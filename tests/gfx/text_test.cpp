@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <string>
 
 #include "gfx/font.h"
 #include "gfx/glyph_drawing.h"
@@ -83,6 +84,26 @@ TEST(ShiftJisCharacters, AFirstByteBeforeAByteThatCannotFollowItStandsAlone) {
     ASSERT_TRUE(character);
     EXPECT_EQ(character->code, c.code);
     EXPECT_EQ(character->length, c.length);
+  }
+}
+
+// Conversion for the desktop decodes as the game does: a first byte that cannot take the
+// byte after it becomes U+FFFD on its own, and that byte is kept.
+TEST(ShiftJisToUtf8, ABrokenCharacterKeepsTheByteAfterIt) {
+  const std::string replacement = "\xEF\xBF\xBD";
+  const struct {
+    std::string shiftJis;
+    std::string utf8;
+  } cases[] = {
+      {ShiftJis("ゲーム,ＡＢ"), "ゲーム,ＡＢ"},
+      {"\x81,a", replacement + ",a"},
+      {"a\x83", "a" + replacement},
+      {"\xe0\x7f", replacement + "\x7f"},
+      {std::string("\x83\0b", 3), replacement + std::string("\0b", 2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(ShiftJisToUtf8(c.shiftJis), c.utf8);
   }
 }
 

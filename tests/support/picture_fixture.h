@@ -33,7 +33,7 @@ class HeadlessMainWindow : private platform::EventSink {
   void OnLeftButtonUp(std::int32_t, std::int32_t) override {}
   void OnRightButtonUp(std::int32_t, std::int32_t) override {}
   void OnKey(std::uint32_t) override {}
-  void OnIdle() override {}
+  platform::NextIdlePass OnIdle() override { return platform::NextIdlePass::OnActivity(); }
   platform::PixelView FrameBuffer() const override { return {}; }
 
   platform::WindowHandle handle = nullptr;
