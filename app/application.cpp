@@ -34,9 +34,9 @@ std::string StartupErrorText(const ArtworkFile* unusable) {
 }
 
 const std::string& MenuText(int which) {
-  static const std::array<std::string, 5> texts = {
-      ShiftJis("ゲーム(&G)"), ShiftJis("メニュー(&M)"), ShiftJis("終了(&Q)"),
-      ShiftJis("ヘルプ(&H)"), ShiftJis("バージョン情報(&V)")};
+  static const std::array<std::string, 5> texts = {ShiftJis("ゲーム(&G)"), ShiftJis("メニュー(&M)"),
+                                                   ShiftJis("終了(&Q)"), ShiftJis("ヘルプ(&H)"),
+                                                   ShiftJis("バージョン情報(&V)")};
   return texts[which];
 }
 
@@ -108,9 +108,9 @@ bool SetClientSizeOrEnd(platform::WindowHandle window, std::int32_t width, std::
 }
 
 void ConfirmClose(platform::WindowHandle window) {
-  platform::MessageAnswer answer = platform::ShowMessageBox(
-      window, ShiftJis("終了しますか？"), ShiftJis("トビメク"), platform::MessageIcon::Question,
-      platform::MessageButtons::YesNo);
+  platform::MessageAnswer answer =
+      platform::ShowMessageBox(window, ShiftJis("終了しますか？"), ShiftJis("トビメク"),
+                               platform::MessageIcon::Question, platform::MessageButtons::YesNo);
   if (answer != platform::MessageAnswer::Yes) return;
   platform::DestroyWindow(window);
   platform::Quit(0);

@@ -19,7 +19,8 @@ class Application : public platform::EventSink {
 
   // Start-up up to the loop: the window (whose creation runs the presents scene's first
   // step), the artwork check (every file present, its header and size usable), the
-  // 640×480 client area, showing the window and the default font. Returns the exit code when start-up ended the program, nullopt to go on.
+  // 640×480 client area, showing the window and the default font. Returns the exit code when
+  // start-up ended the program, nullopt to go on.
   std::optional<int> StartUp();
   // StartUp, then the loop; the process's exit code.
   int Run();

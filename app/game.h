@@ -62,9 +62,9 @@ class Game {
   Surface art3;
   Surface art4;
   LogoAnimation logoAnimations[10];  // the presents scene plays the first
-  ScreenTransition transition;  // every scene change runs through it
+  ScreenTransition transition;       // every scene change runs through it
   Stopwatch stopwatch;
-  ButtonSet buttons;  // the clickable buttons of the current scene
+  ButtonSet buttons;     // the clickable buttons of the current scene
   SecondsCounter clock;  // the running game clock
   MessageBanner banner;  // the game scene's message line
   platform::WindowHandle mainWindow = nullptr;
@@ -72,7 +72,7 @@ class Game {
   std::unique_ptr<std::uint8_t[]> rankingBuffer;  // work buffer of the record file
   std::int8_t clickedButtonId = 0;
   bool transitionSkippable = false;
-  RankingTable ranking;  // the top five, best first; loaded at start, saved at the end
+  RankingTable ranking;              // the top five, best first; loaded at start, saved at the end
   Rect cardRects[kCardCount + 1]{};  // entry 0 unused
   bool acceptTableClicks = false;
   std::uint8_t cardMap[kCardMapHeight][kCardMapWidth]{};  // card id under (x, y), as [y][x]

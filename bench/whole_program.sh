@@ -36,7 +36,7 @@ while [ $# -gt 0 ]; do
 done
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${build:-$source_dir/build}" && pwd)"
-binary="$build/tobimeku"
+binary="$build/bin/tobimeku"
 probe="$build/tobimeku_frame_probe"
 minimal="$build/tobimeku_minimal_window"
 deal_pairs="$build/tobimeku_deal_pairs"

@@ -35,37 +35,48 @@ constexpr Pip kAce[] = {{28, 39, true}};
 constexpr Pip kTwo[] = {{28, 8, true}, {28, 70, false}};
 constexpr Pip kThree[] = {{28, 8, true}, {28, 39, true}, {28, 70, false}};
 constexpr Pip kFour[] = {{13, 8, true}, {13, 70, false}, {43, 8, true}, {43, 70, false}};
-constexpr Pip kFive[] = {{13, 8, true}, {13, 70, false}, {28, 39, true}, {43, 8, true},
-                         {43, 70, false}};
-constexpr Pip kSix[] = {{13, 8, true},  {13, 39, true}, {13, 70, false},
+constexpr Pip kFive[] = {
+    {13, 8, true}, {13, 70, false}, {28, 39, true}, {43, 8, true}, {43, 70, false}};
+constexpr Pip kSix[] = {{13, 8, true}, {13, 39, true}, {13, 70, false},
                         {43, 8, true}, {43, 39, true}, {43, 70, false}};
-constexpr Pip kSeven[] = {{13, 5, true},  {13, 42, true}, {13, 77, false}, {43, 5, true},
+constexpr Pip kSeven[] = {{13, 5, true},  {13, 42, true},  {13, 77, false}, {43, 5, true},
                           {43, 42, true}, {43, 77, false}, {28, 21, true}};
-constexpr Pip kEight[] = {{13, 5, true},  {13, 29, true}, {13, 53, false}, {13, 77, false},
-                          {43, 5, true},  {43, 29, true}, {43, 53, false}, {43, 77, false}};
+constexpr Pip kEight[] = {{13, 5, true}, {13, 29, true}, {13, 53, false}, {13, 77, false},
+                          {43, 5, true}, {43, 29, true}, {43, 53, false}, {43, 77, false}};
 constexpr Pip kNine[] = {{12, 5, true},   {12, 25, true},  {12, 57, false},
                          {12, 77, false}, {43, 5, true},   {43, 25, true},
                          {43, 57, false}, {43, 77, false}, {28, 39, true}};
 // The ten's last pip, (28, 70) upright, is copied keyed with white as the clear colour, so
 // it sits between the pips drawn before it without cutting into them.
-constexpr Pip kTen[] = {{12, 3, true},   {12, 51, false}, {12, 79, false}, {43, 3, true},
-                        {43, 51, false}, {43, 79, false}, {28, 18, true},  {12, 33, true},
-                        {43, 33, true}};
+constexpr Pip kTen[] = {{12, 3, true},  {12, 51, false}, {12, 79, false},
+                        {43, 3, true},  {43, 51, false}, {43, 79, false},
+                        {28, 18, true}, {12, 33, true},  {43, 33, true}};
 constexpr Pip kTenKeyedPip = {28, 70, true};
 
 std::span<const Pip> PipsOf(std::int32_t rank) {
   switch (rank) {
-    case 1: return kAce;
-    case 2: return kTwo;
-    case 3: return kThree;
-    case 4: return kFour;
-    case 5: return kFive;
-    case 6: return kSix;
-    case 7: return kSeven;
-    case 8: return kEight;
-    case 9: return kNine;
-    case 10: return kTen;
-    default: return {};  // the court cards have an empty centre
+    case 1:
+      return kAce;
+    case 2:
+      return kTwo;
+    case 3:
+      return kThree;
+    case 4:
+      return kFour;
+    case 5:
+      return kFive;
+    case 6:
+      return kSix;
+    case 7:
+      return kSeven;
+    case 8:
+      return kEight;
+    case 9:
+      return kNine;
+    case 10:
+      return kTen;
+    default:
+      return {};  // the court cards have an empty centre
   }
 }
 
@@ -125,16 +136,15 @@ Rect CardAtlas::FaceRect(std::int32_t suit, std::int32_t rank) const {
   return Rect{left, top, left + kCellWidth, top + kCellHeight};
 }
 
-void CardAtlas::DrawPips(std::int32_t suit, std::int32_t rank, std::int32_t x0,
-                         std::int32_t y0) {
+void CardAtlas::DrawPips(std::int32_t suit, std::int32_t rank, std::int32_t x0, std::int32_t y0) {
   const std::int32_t sourceX = kPipWidth * suit;
   for (const Pip& pip : PipsOf(rank)) {
     atlas.Blit(parts, x0 + pip.x, y0 + pip.y, kPipWidth, kPipHeight, sourceX,
                pip.upright ? kPipUprightY : kPipTurnedY);
   }
   if (rank == 10) {
-    atlas.BlitKeyed(parts, x0 + kTenKeyedPip.x, y0 + kTenKeyedPip.y, kPipWidth, kPipHeight,
-                    sourceX, kPipUprightY, kWhite);
+    atlas.BlitKeyed(parts, x0 + kTenKeyedPip.x, y0 + kTenKeyedPip.y, kPipWidth, kPipHeight, sourceX,
+                    kPipUprightY, kWhite);
   }
 }
 
@@ -147,16 +157,15 @@ void CardAtlas::DrawCornerSigns(std::int32_t suit, std::int32_t x0, std::int32_t
 // The upright index at the top left; the same text turned half round in the bottom right.
 // Turned, the text is drawn about the start of its baseline and runs leftwards, so its
 // position is the far corner of where it ends up.
-void CardAtlas::DrawIndices(std::int32_t suit, std::int32_t rank, std::int32_t x0,
-                            std::int32_t y0, std::int32_t indexHeight) {
+void CardAtlas::DrawIndices(std::int32_t suit, std::int32_t rank, std::int32_t x0, std::int32_t y0,
+                            std::int32_t indexHeight) {
   const char* text = IndexText(rank);
   const bool ten = rank == 10;
   const Colour colour = IndexColour(suit);
   atlas.glyphTransform = GlyphTransform::Identity();
   atlas.PutSmoothText(x0 + (ten ? 2 : 5), y0 + 5, text, colour, kGlyphGray4);
   atlas.glyphTransform = GlyphTransform::HalfTurn();
-  atlas.PutSmoothText(x0 + (ten ? 75 : 72), y0 + 101 - 2 * indexHeight, text, colour,
-                      kGlyphGray4);
+  atlas.PutSmoothText(x0 + (ten ? 75 : 72), y0 + 101 - 2 * indexHeight, text, colour, kGlyphGray4);
 }
 
 void CardAtlas::DrawJoker(std::int32_t x0, std::int32_t y0) {

@@ -14,8 +14,8 @@ class CardAtlas {
   static constexpr std::int32_t kRows = 6;
   static constexpr std::int32_t kCellWidth = 77;
   static constexpr std::int32_t kCellHeight = 102;
-  static constexpr std::int32_t kWidth = kColumns * kCellWidth;    // 693
-  static constexpr std::int32_t kHeight = kRows * kCellHeight;     // 612
+  static constexpr std::int32_t kWidth = kColumns * kCellWidth;  // 693
+  static constexpr std::int32_t kHeight = kRows * kCellHeight;   // 612
   static constexpr std::int32_t kJokerSuit = 4;
 
   // Composes the atlas anew and reloads the parts image; always true. The parts image is

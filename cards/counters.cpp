@@ -19,10 +19,14 @@ Rect CounterBox(std::int32_t top) {
 
 CounterPlace PlaceOf(Counter counter) {
   switch (counter) {
-    case Counter::Tries: return {CounterBox(94), 104};
-    case Counter::Misses: return {CounterBox(204), 214};
-    case Counter::Accuracy: return {CounterBox(314), 324};
-    case Counter::CardsLeft: break;
+    case Counter::Tries:
+      return {CounterBox(94), 104};
+    case Counter::Misses:
+      return {CounterBox(204), 214};
+    case Counter::Accuracy:
+      return {CounterBox(314), 324};
+    case Counter::CardsLeft:
+      break;
   }
   return {CounterBox(423), 433};
 }
@@ -32,10 +36,14 @@ std::string CounterText(const Game& game, Counter counter) {
   static const std::string percent = ShiftJis("％");
   static const std::string cards = ShiftJis("枚");
   switch (counter) {
-    case Counter::Tries: return std::to_string(game.tries) + times;
-    case Counter::Misses: return std::to_string(game.misses) + times;
-    case Counter::Accuracy: return std::to_string(static_cast<std::int32_t>(game.accuracy)) + percent;
-    case Counter::CardsLeft: break;
+    case Counter::Tries:
+      return std::to_string(game.tries) + times;
+    case Counter::Misses:
+      return std::to_string(game.misses) + times;
+    case Counter::Accuracy:
+      return std::to_string(static_cast<std::int32_t>(game.accuracy)) + percent;
+    case Counter::CardsLeft:
+      break;
   }
   return std::to_string(game.cardsLeft) + cards;
 }
@@ -66,8 +74,8 @@ void ShowAllCounters(Game& game) {
 
 void RedrawCounter(Game& game, Counter counter) {
   const Rect box = PlaceOf(counter).box;
-  game.frameBuffer->Blit(game.backBuffer, box.left, box.top, box.Width(), box.Height(),
-                         box.left, box.top);
+  game.frameBuffer->Blit(game.backBuffer, box.left, box.top, box.Width(), box.Height(), box.left,
+                         box.top);
   // The banner borrows the frame buffer's font while it types; the counters always draw
   // with their own.
   UseCounterFont(game);

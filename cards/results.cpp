@@ -42,13 +42,11 @@ void SetUpNameEntry(Game& game) {
   platform::SetMenuItemEnabled(game.mainWindow, kCommandMenu, false);
   game.ranking.Insert(game.rankIn, WholePoints(game), game.clearSeconds, WholeAccuracy(game));
   ShowRankingPanel(game, kPanelX, kPanelY,
-                   std::to_string(game.rankIn) + ShiftJis("位にランクインしました！"),
-                   game.rankIn);
+                   std::to_string(game.rankIn) + ShiftJis("位にランクインしました！"), game.rankIn);
   const PanelPoint name = RankingNameOrigin(kPanelX, kPanelY, game.rankIn);
   const Rect field{name.x + 1, name.y + 2, name.x + 1 + kNameFieldWidth,
                    name.y + 2 + kNameFieldHeight};
-  game.nameEdit =
-      platform::CreateTextField(game.mainWindow, field, ShiftJis("名前をここに入力"));
+  game.nameEdit = platform::CreateTextField(game.mainWindow, field, ShiftJis("名前をここに入力"));
 }
 
 // The name goes into the panel where the field was, like the names of the other rows.

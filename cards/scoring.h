@@ -5,8 +5,8 @@
 #include <cstdint>
 
 struct Score {
-  float accuracy = 0.0f;         // percent of attempts that were hits
-  float points = 0.0f;           // accuracy per second, times 1000
+  float accuracy = 0.0f;           // percent of attempts that were hits
+  float points = 0.0f;             // accuracy per second, times 1000
   std::int32_t wholeAccuracy = 0;  // accuracy truncated toward zero
   std::int32_t wholePoints = 0;    // points truncated toward zero: what ranks and is stored
 };

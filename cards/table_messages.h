@@ -11,11 +11,11 @@ class Game;
 void AnnounceOnBanner(Game& game, const std::string& text, std::uint32_t period = 30);
 
 // The banner texts of play, as Shift-JIS.
-std::string ReadyMessage();                         // the table is laid out
-std::string StartMessage();                         // the first card turned
-std::string HitMessage(std::int32_t cardsLeft);     // a pair taken, cards remain
-std::string ClearedMessage();                       // the last pair taken
-std::string MissMessage();                          // two cards that are no pair
+std::string ReadyMessage();                      // the table is laid out
+std::string StartMessage();                      // the first card turned
+std::string HitMessage(std::int32_t cardsLeft);  // a pair taken, cards remain
+std::string ClearedMessage();                    // the last pair taken
+std::string MissMessage();                       // two cards that are no pair
 
 // A miss is typed at half speed.
 inline constexpr std::uint32_t kMissMessagePeriod = 60;

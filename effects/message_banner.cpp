@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 #include <new>
+#include <string_view>
 
 #include "gfx/shift_jis.h"
 #include "gfx/surface.h"
@@ -88,8 +88,8 @@ std::int32_t MessageBanner::MeasureWrappedRun(std::int32_t from) const {
 }
 
 std::int32_t MessageBanner::CentredLineStart(std::int32_t from) const {
-  const std::int32_t lineWidth = CentresWrappedLines() ? MeasureWrappedRun(from)
-                                                       : MeasureLine(from).cx;
+  const std::int32_t lineWidth =
+      CentresWrappedLines() ? MeasureWrappedRun(from) : MeasureLine(from).cx;
   return lineWidth > box.Width() ? 0 : (box.Width() - lineWidth) / 2;
 }
 

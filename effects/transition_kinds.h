@@ -52,8 +52,7 @@ StepResult ZoomStep(TransitionState& state, bool blackout);
 // The five points of a star pointing up, visiting the pentagon's corners at 0°, 144°,
 // 288°, 72° and 216° clockwise from the top, so that the winding rule fills a solid
 // five-pointed star.
-std::array<Point, 5> StarPoints(std::int32_t centreX, std::int32_t centreY,
-                                std::int32_t radius);
+std::array<Point, 5> StarPoints(std::int32_t centreX, std::int32_t centreY, std::int32_t radius);
 
 // Duration of the timed cross-fades.
 inline constexpr std::uint32_t kTimedCrossFadeMs = 2000;

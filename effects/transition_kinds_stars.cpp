@@ -24,8 +24,7 @@ constexpr Colour kBlack = 0;
 
 }  // namespace
 
-std::array<Point, 5> StarPoints(std::int32_t centreX, std::int32_t centreY,
-                                std::int32_t radius) {
+std::array<Point, 5> StarPoints(std::int32_t centreX, std::int32_t centreY, std::int32_t radius) {
   std::array<Point, 5> points{};
   for (int i = 0; i < 5; ++i) {
     const double angle = i * std::numbers::pi * 0.8;

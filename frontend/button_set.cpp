@@ -6,8 +6,8 @@
 bool ButtonSet::Resize(std::int32_t width, std::int32_t height) {
   Clear();
   if (width < 0 || height < 0) return false;
-  const std::size_t cellCount =
-      static_cast<std::size_t>(width + std::int64_t{1}) * static_cast<std::size_t>(height + std::int64_t{1});
+  const std::size_t cellCount = static_cast<std::size_t>(width + std::int64_t{1}) *
+                                static_cast<std::size_t>(height + std::int64_t{1});
   map.reset(new (std::nothrow) std::uint8_t[cellCount]());
   if (!map) return false;
   columns = width + 1;

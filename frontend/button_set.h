@@ -40,8 +40,7 @@ class ButtonSet {
   // there is no target.
   bool AddImageButton(ButtonId id, Surface* target, std::int32_t x, std::int32_t y,
                       std::int32_t width, std::int32_t height, const ImageLook& normal,
-                      const ImageLook& hover, const ImageLook& pressed,
-                      const ImageLook& released);
+                      const ImageLook& hover, const ImageLook& pressed, const ImageLook& released);
   // Registers a text button sized by measuring the text in target's current font, which
   // must stay selected while the button lives, and draws its normal look. False, drawing
   // nothing, for a bad or registered id, no target, or a text over 255 bytes.

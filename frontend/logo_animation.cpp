@@ -5,9 +5,9 @@
 LogoAnimation::~LogoAnimation() { StopTimer(); }
 
 bool LogoAnimation::Setup(Surface* target, const Surface* frames, const Surface* background,
-                          std::int32_t x, std::int32_t y, std::int32_t stripX,
-                          std::int32_t stripY, std::int32_t frameWidth,
-                          std::int32_t frameHeight, std::int32_t lastFrame, bool vertical) {
+                          std::int32_t x, std::int32_t y, std::int32_t stripX, std::int32_t stripY,
+                          std::int32_t frameWidth, std::int32_t frameHeight, std::int32_t lastFrame,
+                          bool vertical) {
   this->target = target;
   this->frames = frames;
   this->background = background;

@@ -32,7 +32,7 @@ class LogoAnimation : public PeriodicTimer {
   void OnTick() override;
 
   platform::WindowHandle window = nullptr;
-  Surface* target = nullptr;             // not owned
+  Surface* target = nullptr;            // not owned
   const Surface* background = nullptr;  // not owned
   const Surface* frames = nullptr;      // not owned
   std::int32_t x = 0;
@@ -42,8 +42,8 @@ class LogoAnimation : public PeriodicTimer {
   std::int32_t frameWidth = 0;
   std::int32_t frameHeight = 0;
   std::int32_t lastFrame = 0;  // frames 0 to lastFrame are shown
-  bool vertical = false;        // frames stacked downward in the strip, else side by side
-  std::int32_t period = 0;      // milliseconds per frame
+  bool vertical = false;       // frames stacked downward in the strip, else side by side
+  std::int32_t period = 0;     // milliseconds per frame
   bool loop = false;
   bool highResolution = false;
   std::int32_t frameIndex = 0;  // the next frame to draw

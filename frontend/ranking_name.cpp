@@ -10,8 +10,12 @@ namespace {
 // Bytes of the UTF-8 character starting at `at`; 0 when the bytes there are not one.
 std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
   const auto lead = static_cast<std::uint8_t>(text[at]);
-  std::size_t length = lead < 0x80 ? 1 : lead < 0xC0 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3
-                                                       : lead < 0xF8 ? 4 : 0;
+  std::size_t length = lead < 0x80   ? 1
+                       : lead < 0xC0 ? 0
+                       : lead < 0xE0 ? 2
+                       : lead < 0xF0 ? 3
+                       : lead < 0xF8 ? 4
+                                     : 0;
   if (length == 0 || at + length > text.size()) return 0;
   for (std::size_t i = 1; i < length; ++i) {
     if ((static_cast<std::uint8_t>(text[at + i]) & 0xC0) != 0x80) return 0;
@@ -23,8 +27,7 @@ std::size_t Utf8CharacterLength(std::string_view text, std::size_t at) {
 bool IsControlCharacter(std::string_view character) {
   const auto first = static_cast<std::uint8_t>(character[0]);
   if (character.size() == 1) return first < 0x20 || first == 0x7F;
-  return character.size() == 2 && first == 0xC2 &&
-         static_cast<std::uint8_t>(character[1]) < 0xA0;
+  return character.size() == 2 && first == 0xC2 && static_cast<std::uint8_t>(character[1]) < 0xA0;
 }
 
 }  // namespace

@@ -71,8 +71,7 @@ std::string WithUnit(std::int32_t value, const char* unitUtf8) {
 void DrawColumnHeads(Surface& surface, std::int32_t ox, std::int32_t oy) {
   surface.MakeFont(FaceName(), kColumnHeadHeight);
   for (const ColumnHead& head : kColumnHeads) {
-    PutCentredText(surface, ox + head.left, head.width, oy + 75, ShiftJis(head.text), kRed,
-                   kWhite);
+    PutCentredText(surface, ox + head.left, head.width, oy + 75, ShiftJis(head.text), kRed, kWhite);
   }
 }
 
@@ -103,14 +102,14 @@ void DrawRows(Surface& surface, const RankingEntries& entries, std::int32_t ox, 
     if (!highlighted) {
       surface.MakeFont(FaceName(), kNameHeight);
       PutShadowedText(surface, ox + 100, baseline + 2,
-                      std::string_view(entry.name, strnlen(entry.name, kRankingNameSize)),
-                      colour, kBlack);
+                      std::string_view(entry.name, strnlen(entry.name, kRankingNameSize)), colour,
+                      kBlack);
     }
     surface.MakeFont(FaceName(), kNumberHeight);
     PutRightAlignedText(surface, ox + 388, baseline - 1, WithUnit(entry.points, "点"), colour,
                         kBlack);
-    PutRightAlignedText(surface, ox + 493, baseline - 1, WithUnit(entry.clearSeconds, "秒"),
-                        colour, kBlack);
+    PutRightAlignedText(surface, ox + 493, baseline - 1, WithUnit(entry.clearSeconds, "秒"), colour,
+                        kBlack);
     PutRightAlignedText(surface, ox + 578, baseline - 1, WithUnit(entry.accuracy, "％"), colour,
                         kBlack);
   }

@@ -68,8 +68,8 @@ void ShrinkFromGame(Game& game) {
 void DrawLogo(Game& game) {
   game.art2.LoadPng(HostPath(".\\res\\title_logo.grk").c_str());
   const std::int32_t width = game.art2.Width() / 2;
-  game.backBuffer.BlendMasked(game.art2, game.art2, kLogoX, kLogoY, width, game.art2.Height(), 0,
-                              0, width, 0);
+  game.backBuffer.BlendMasked(game.art2, game.art2, kLogoX, kLogoY, width, game.art2.Height(), 0, 0,
+                              width, 0);
 }
 
 // The credit line: centred, its bottom 30 pixels above the picture's; white with a black

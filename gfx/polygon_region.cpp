@@ -75,17 +75,11 @@ void PolygonRegion::Clear() {
   firstRow = endRow = 0;
 }
 
-bool PolygonRegion::IsEmpty() const {
-  return edges.empty();
-}
+bool PolygonRegion::IsEmpty() const { return edges.empty(); }
 
-std::int32_t PolygonRegion::FirstRow() const {
-  return firstRow;
-}
+std::int32_t PolygonRegion::FirstRow() const { return firstRow; }
 
-std::int32_t PolygonRegion::EndRow() const {
-  return endRow;
-}
+std::int32_t PolygonRegion::EndRow() const { return endRow; }
 
 bool PolygonRegion::Contains(std::int32_t x, std::int32_t y) const {
   std::vector<Run> runs;

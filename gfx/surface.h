@@ -132,9 +132,8 @@ class Surface {
                        Colour outline, std::int32_t radius);
   void PutSmoothText(std::int32_t x, std::int32_t y, std::string_view text, Colour colour,
                      std::int32_t glyphFormat);
-  void PutOutlinedSmoothText(std::int32_t x, std::int32_t y, std::string_view text,
-                             Colour outline, Colour colour, std::int32_t radius,
-                             std::int32_t glyphFormat);
+  void PutOutlinedSmoothText(std::int32_t x, std::int32_t y, std::string_view text, Colour outline,
+                             Colour colour, std::int32_t radius, std::int32_t glyphFormat);
 
   // Whole-picture blends of the fades ---------------------------------------------------------
 

@@ -22,9 +22,7 @@ TextSize Measure(const Font* font, std::string_view text) {
 
 }  // namespace
 
-TextSize Surface::MeasureText(std::string_view text) const {
-  return Measure(currentFont, text);
-}
+TextSize Surface::MeasureText(std::string_view text) const { return Measure(currentFont, text); }
 
 // A prefix that ends inside a two-byte character measures the characters before it.
 TextSize Surface::MeasureTextPrefix(std::string_view text, std::size_t byteCount) const {

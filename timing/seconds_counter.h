@@ -23,8 +23,7 @@ class SecondsCounter : public PeriodicTimer {
   // makes a window timer, whatever highResolution says.
   void Start(platform::WindowHandle window, std::string_view faceName, std::int32_t fontHeight,
              std::int32_t boxLeft, std::int32_t boxTop, std::int32_t boxWidth, Surface* target,
-             Surface* background, Colour textColour, std::int32_t glyphFormat,
-             bool highResolution);
+             Surface* background, Colour textColour, std::int32_t glyphFormat, bool highResolution);
   // Stops counting; the count keeps its value.
   void Stop();
   // Stops counting and sets the count back to 0.

@@ -39,7 +39,8 @@ std::string TitleOf(Display* display, Window window) {
   unsigned char* data = nullptr;
   std::string title;
   if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
-                         &after, &data) == Success && data) {
+                         &after, &data) == Success &&
+      data) {
     title.assign(reinterpret_cast<char*>(data), count);
     XFree(data);
   }
@@ -116,9 +117,8 @@ int main(int argc, char** argv) {
     if (white < 0) {
       // Only the patch, and often: the first white frame is what is timed to the ms.
       const int x = width / 2 - 32, y = height - 80;
-      XImage* patch = x >= 0 && y >= 0 ? XGetImage(display, window, x, y, 64, 64, AllPlanes,
-                                                   ZPixmap)
-                                       : nullptr;
+      XImage* patch =
+          x >= 0 && y >= 0 ? XGetImage(display, window, x, y, 64, 64, AllPlanes, ZPixmap) : nullptr;
       bool allWhite = patch != nullptr;
       for (int py = 0; allWhite && py < 64; ++py) {
         for (int px = 0; allWhite && px < 64; ++px) {

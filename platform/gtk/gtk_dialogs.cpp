@@ -14,9 +14,10 @@ MessageAnswer ShowMessageBox(WindowHandle owner, std::string_view text, std::str
   gtk::BackendState& s = gtk::State();
   // A hidden owner (the start-up error comes before the window is shown) cannot place the
   // box: it then stands alone in the middle of the screen.
-  GtkWindow* parent = (owner == gtk::MainWindowTag() && s.window && gtk_widget_get_visible(s.window))
-                          ? GTK_WINDOW(s.window)
-                          : nullptr;
+  GtkWindow* parent =
+      (owner == gtk::MainWindowTag() && s.window && gtk_widget_get_visible(s.window))
+          ? GTK_WINDOW(s.window)
+          : nullptr;
   GtkWidget* dialog = gtk::NewMessageDialog(parent, ShiftJisToUtf8(text), icon);
   // The game speaks Japanese whatever the desktop's language: its buttons do too.
   if (buttons == MessageButtons::YesNo) {
@@ -57,12 +58,11 @@ bool FitsInField(GtkEntry* entry, const std::string& text) {
 // The field never scrolls sideways, so what is typed or pasted goes in only as far as it
 // fits; the rest is refused. An input method's composition is shown while it lasts and
 // comes through here only when it is committed.
-void OnInsertText(GtkEditable* editable, const gchar* text, gint length, gint* position,
-                  gpointer) {
+void OnInsertText(GtkEditable* editable, const gchar* text, gint length, gint* position, gpointer) {
   GtkEntry* entry = GTK_ENTRY(editable);
   const std::string current = gtk_entry_get_text(entry);
-  const std::size_t at = std::size_t(g_utf8_offset_to_pointer(current.c_str(), *position) -
-                                     current.c_str());
+  const std::size_t at =
+      std::size_t(g_utf8_offset_to_pointer(current.c_str(), *position) - current.c_str());
   const std::string_view inserted(text, length < 0 ? std::strlen(text) : std::size_t(length));
   std::size_t keep = inserted.size();
   while (keep > 0) {

@@ -70,8 +70,7 @@ GtkWidget* NewMessageDialog(GtkWindow* parent, const std::string& text, MessageI
   gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
   gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
   gtk_box_pack_start(GTK_BOX(row), label, TRUE, TRUE, 0);
-  gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), row, TRUE, TRUE,
-                     0);
+  gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), row, TRUE, TRUE, 0);
 
   const int widest = std::max(200, ScreenWidth(dialog) * kWidestSharePercent / 100);
   if (NaturalTextWidth(label, text) > widest) {

@@ -193,8 +193,8 @@ WindowHandle CreateMainWindow(EventSink& sink, const WindowDescription& descript
   GtkWidget* overlay = gtk_overlay_new();
   s.drawingArea = gtk_drawing_area_new();
   gtk_widget_set_size_request(s.drawingArea, 0, 0);
-  gtk_widget_add_events(s.drawingArea, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK |
-                                           GDK_BUTTON_RELEASE_MASK);
+  gtk_widget_add_events(s.drawingArea,
+                        GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
   g_signal_connect(s.drawingArea, "draw", G_CALLBACK(OnDraw), nullptr);
   g_signal_connect(s.drawingArea, "motion-notify-event", G_CALLBACK(OnMotion), nullptr);
   g_signal_connect(s.drawingArea, "button-press-event", G_CALLBACK(OnButtonPress), nullptr);

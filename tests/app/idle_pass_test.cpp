@@ -66,7 +66,6 @@ TEST(IdleSchedule, DeadlinesCountAcrossAClockWrap) {
 
 class IdlePasses : public ::testing::Test {
  protected:
-
   // Lets the game come to rest (a banner typing its message included), then forgets the
   // passes so far.
   void Settle() {

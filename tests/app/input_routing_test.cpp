@@ -45,7 +45,8 @@ class InputRoutingTest : public ::testing::Test {
   }
   void StartLongTransition() {
     ASSERT_TRUE(TheGame().transition.Start(TheGame().mainWindow, TransitionKind::CrossFade,
-                                        &TheGame().backBuffer, TheGame().frameBuffer, 50, true, 32));
+                                           &TheGame().backBuffer, TheGame().frameBuffer, 50, true,
+                                           32));
     ASSERT_TRUE(TheGame().transition.IsRunning());
   }
 

@@ -3,16 +3,15 @@
 // the transparent colour of the table frame, the art|mask halves and the button
 // grids. The pictures are decoded here with libpng and libjpeg directly.
 #include <gtest/gtest.h>
-
 #include <png.h>
 // jpeglib.h needs FILE and size_t declared before it.
-#include <cstdio>
-#include <cstdlib>
-#include <csetjmp>
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -237,8 +236,8 @@ TEST(ArtworkContract, CardPartsSignsAndPipsAreInkOfTheirSuitColour) {
   for (int s = 0; s < kSuits; ++s) {
     const bool red = s >= 2;
     for (const Rect& region : {SignUpright(s), SignTurned(s), PipUpright(s), PipTurned(s)}) {
-      SCOPED_TRACE("suit " + std::to_string(s) + " region at (" + std::to_string(region.x) +
-                   ", " + std::to_string(region.y) + ")");
+      SCOPED_TRACE("suit " + std::to_string(s) + " region at (" + std::to_string(region.x) + ", " +
+                   std::to_string(region.y) + ")");
       // The middle of the drawn shape: upright pips use their top 20 rows and
       // turned ones their bottom 20, the rows 33 and 34 being shared.
       const int cy = region.h == 22 ? (region.y == 13 ? region.y + 10 : region.y + 12)
@@ -325,8 +324,8 @@ struct TextBox {
 };
 
 const TextBox kTextBoxes[] = {
-    {"tries", {689, 94, 104, 45}},       {"misses", {689, 204, 104, 45}},
-    {"accuracy", {689, 314, 104, 45}},   {"cards left", {689, 423, 104, 45}},
+    {"tries", {689, 94, 104, 45}},         {"misses", {689, 204, 104, 45}},
+    {"accuracy", {689, 314, 104, 45}},     {"cards left", {689, 423, 104, 45}},
     {"message strip", {32, 547, 527, 28}}, {"clock", {697, 547, 69, 28}},
 };
 

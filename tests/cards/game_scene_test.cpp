@@ -95,8 +95,8 @@ class GameSceneTest : public ::testing::Test {
   bool ShowsFace(std::int32_t id, const Rect& at) const {
     const SuitAndRank face = CardFace(id);
     const Rect from = game.cardAtlas.FaceRect(face.suit, face.rank);
-    return SameArea(*game.frameBuffer, at.left, at.top, game.cardAtlas.atlas, from.left,
-                    from.top, 77, 102);
+    return SameArea(*game.frameBuffer, at.left, at.top, game.cardAtlas.atlas, from.left, from.top,
+                    77, 102);
   }
   bool ShowsFace(std::int32_t id) const { return ShowsFace(id, game.cardRects[id]); }
   bool ShowsBack(const Rect& at) const {
@@ -115,8 +115,8 @@ class GameSceneTest : public ::testing::Test {
     const std::string text = ShiftJis(utf8);
     expected.PutSmoothText(790 - expected.MeasureText(text).cx, spot.textTop, text, 0, kGlyphGray4);
     const Rect& b = spot.box;
-    EXPECT_TRUE(SameArea(*game.frameBuffer, b.left, b.top, expected, b.left, b.top, b.Width(),
-                         b.Height()));
+    EXPECT_TRUE(
+        SameArea(*game.frameBuffer, b.left, b.top, expected, b.left, b.top, b.Width(), b.Height()));
   }
 
   bool TimerRunsWithInterval(std::uint32_t interval) const {
@@ -276,8 +276,8 @@ TEST_F(GameSceneTest, ClicksOffTheCardsAndOnTakenCardsDoNothing) {
   ClickCard(PartnerOf(9));
   const Rect taken = SlotRect(std::find(game.deck, game.deck + kCardCount, 9) - game.deck);
   ClickCard(1);
-  const std::pair<int, int> nowhere[] = {
-      {5, 5}, {96, 60}, {50, 127}, {740, 300}, {400, 560}, {taken.left + 5, taken.top + 5}};
+  const std::pair<int, int> nowhere[] = {{5, 5},     {96, 60},   {50, 127},
+                                         {740, 300}, {400, 560}, {taken.left + 5, taken.top + 5}};
   for (auto [x, y] : nowhere) {
     ClickAt(x, y);
     EXPECT_EQ(game.openCard, 1) << x << ", " << y;
@@ -298,12 +298,12 @@ TEST_F(GameSceneTest, TheClockStartsWithTheFirstCardAndShowsOneASecondLater) {
   const Rect& c = kClockBox;
   headless::Advance(980);
   EXPECT_EQ(game.clock.seconds, 0);
-  EXPECT_TRUE(SameArea(*game.frameBuffer, c.left, c.top, game.backBuffer, c.left, c.top,
-                       c.Width(), c.Height()));
+  EXPECT_TRUE(SameArea(*game.frameBuffer, c.left, c.top, game.backBuffer, c.left, c.top, c.Width(),
+                       c.Height()));
   headless::Advance(30);
   EXPECT_EQ(game.clock.seconds, 1);
-  EXPECT_FALSE(SameArea(*game.frameBuffer, c.left, c.top, game.backBuffer, c.left, c.top,
-                        c.Width(), c.Height()));
+  EXPECT_FALSE(SameArea(*game.frameBuffer, c.left, c.top, game.backBuffer, c.left, c.top, c.Width(),
+                        c.Height()));
 }
 
 TEST_F(GameSceneTest, AMissIsTurnedBackByTheNextClickOnACard) {
@@ -348,7 +348,7 @@ TEST_F(GameSceneTest, AContinuedGameDealsAFreshTableInTheSameWindow) {
   ClickCard(5);
   ClickCard(PartnerOf(5));  // a pair taken
   ClickCard(1);
-  ClickCard(2);  // and a miss left face up
+  ClickCard(2);        // and a miss left face up
   game.sceneStep = 0;  // as the continue question's Yes leaves it
   RunToPlay();
   EXPECT_EQ(headless::WindowFrame(), frame);

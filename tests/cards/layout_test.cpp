@@ -52,13 +52,17 @@ TEST_F(TableLayout, CardAtFindsTheCardOverItsInclusiveArea) {
   const struct {
     std::int32_t x, y, id;
   } cases[] = {
-      {18, 24, first},  {95, 126, first},  // one pixel beyond the drawn card still counts
-      {96, 24, 0},      {18, 127, 0},      {17, 24, 0}, {18, 23, 0},
-      {112, 60, 0},     {113, 60, game->deck[1]},     // the 17-pixel gap between columns
-      {50, 149, 0},     {50, 150, game->deck[7]},     // the 23-pixel gap between rows
-      {588, 402, last}, {665, 504, last}, {666, 504, 0}, {665, 505, 0},
-      {700, 300, 0},    {800, 600, 0},
-      {-1, 24, 0},      {18, -1, 0},       {801, 0, 0}, {0, 601, 0}, {100000, 100000, 0},
+      {18, 24, first},     {95, 126, first},  // one pixel beyond the drawn card still counts
+      {96, 24, 0},         {18, 127, 0},
+      {17, 24, 0},         {18, 23, 0},
+      {112, 60, 0},        {113, 60, game->deck[1]},  // the 17-pixel gap between columns
+      {50, 149, 0},        {50, 150, game->deck[7]},  // the 23-pixel gap between rows
+      {588, 402, last},    {665, 504, last},
+      {666, 504, 0},       {665, 505, 0},
+      {700, 300, 0},       {800, 600, 0},
+      {-1, 24, 0},         {18, -1, 0},
+      {801, 0, 0},         {0, 601, 0},
+      {100000, 100000, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(CardAt(*game, c.x, c.y), c.id) << c.x << "," << c.y;
 

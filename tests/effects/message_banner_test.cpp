@@ -1,12 +1,13 @@
 // The typewriter banner on the headless clock: how many ticks a message takes, where its
 // characters go, and what replaces or refuses a message.
+#include "effects/message_banner.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "effects/message_banner.h"
 #include "gfx/shift_jis.h"
 #include "transition_fixture.h"
 
@@ -24,8 +25,7 @@ class RecordingBanner : public MessageBanner {
     const std::size_t before = headless::Invalidations().size();
     MessageBanner::OnTick();
     const auto& after = headless::Invalidations();
-    ticks.push_back(after.size() > before ? std::optional<Rect>(after.back().rect)
-                                          : std::nullopt);
+    ticks.push_back(after.size() > before ? std::optional<Rect>(after.back().rect) : std::nullopt);
   }
   std::vector<std::optional<Rect>> ticks;
 };
@@ -87,8 +87,11 @@ TEST_F(MessageBannerTest, AMessageOfNCharactersTakesNPlusTwoTicks) {
     const char* utf8;
     std::uint32_t period;
     std::size_t characters;
-  } cases[] = {{"ゲームスタート！！", 30, 9}, {"はずれ～", 60, 4}, {"", 30, 0},
-               {"a", 30, 1},                 {"aあb", 30, 3}};
+  } cases[] = {{"ゲームスタート！！", 30, 9},
+               {"はずれ～", 60, 4},
+               {"", 30, 0},
+               {"a", 30, 1},
+               {"aあb", 30, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);
     SetUp();
@@ -162,7 +165,7 @@ TEST_F(MessageBannerTest, LineBreaksStartNewLinesCentredOnTheirOwnWidth) {
 
   ASSERT_TRUE(banner->Show(30, ShiftJis("あい\nう"), GameStyle()));
   RunToEnd();
-  ASSERT_EQ(banner->ticks.size(), 6u);  // four bytes' worth of characters, "\n" included
+  ASSERT_EQ(banner->ticks.size(), 6u);         // four bytes' worth of characters, "\n" included
   EXPECT_FALSE(banner->ticks[2].has_value());  // the "\n" draws nothing
   EXPECT_EQ(banner->ticks[3]->top, kBox.top + lineHeight);
   EXPECT_EQ(banner->ticks[3]->left, kBox.left + (kBox.Width() - width) / 2);
@@ -287,8 +290,7 @@ TEST_F(MessageBannerTest, WrappedCentredLinesAreEachCentredOnWhatFits) {
     const Rect& first = cells[line[0]];
     const Rect& last = cells[line[1] - 1];
     EXPECT_EQ(first.top, last.top);
-    EXPECT_LE(std::abs((first.left - kBox.left) - (kBox.left + 100 - last.right)), 1)
-        << line[0];
+    EXPECT_LE(std::abs((first.left - kBox.left) - (kBox.left + 100 - last.right)), 1) << line[0];
   }
   EXPECT_LT(cells[0].top, cells[3].top);
   EXPECT_LT(cells[3].top, cells[6].top);

@@ -40,8 +40,8 @@ TEST_F(TransitionEngineTest, FinishWithoutATransitionDoesNothing) {
 }
 
 TEST_F(TransitionEngineTest, FinishingARevealShowsTheSourceAtOnce) {
-  for (K kind : {K::InterlaceReveal, K::BandReveal, K::FadeFromBlack, K::CrossFade,
-                 K::CrossFadeMmx, K::ClockReveal, K::StarReveal, K::ZoomIn}) {
+  for (K kind : {K::InterlaceReveal, K::BandReveal, K::FadeFromBlack, K::CrossFade, K::CrossFadeMmx,
+                 K::ClockReveal, K::StarReveal, K::ZoomIn}) {
     SCOPED_TRACE(static_cast<int>(kind));
     SetUp();
     ScreenTransition transition;

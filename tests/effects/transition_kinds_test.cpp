@@ -50,8 +50,7 @@ const KindCase kCases[] = {
     {"TimedCrossFade", K::TimedCrossFade, false, 0, 50, 40, 40, EndsOn::OutputDestination},
     {"TimedCrossFadeBack", K::TimedCrossFadeBack, false, 0, 50, 40, 40, EndsOn::OutputSource},
     {"TimedCrossFadeMmx", K::TimedCrossFadeMmx, true, 0, 50, 40, 40, EndsOn::OutputDestination},
-    {"TimedCrossFadeBackMmx", K::TimedCrossFadeBackMmx, true, 0, 50, 40, 40,
-     EndsOn::OutputSource},
+    {"TimedCrossFadeBackMmx", K::TimedCrossFadeBackMmx, true, 0, 50, 40, 40, EndsOn::OutputSource},
     {"TimedCrossFadeMmxWithoutMmx", K::TimedCrossFadeMmx, false, 0, 50, 1, 1, EndsOn::Untouched},
     {"TimedCrossFadeBackMmxWithoutMmx", K::TimedCrossFadeBackMmx, false, 0, 50, 1, 1,
      EndsOn::Untouched},
@@ -131,13 +130,13 @@ TEST_P(TransitionKindsTest, TakesItsTicksAndLeavesItsPicture) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllKinds, TransitionKindsTest,
-    ::testing::Combine(::testing::ValuesIn(kCases),
-                       ::testing::Values(Size{640, 480}, Size{800, 600})),
-    [](const auto& info) {
-      const KindCase& c = std::get<0>(info.param);
-      return std::string(c.name) + "_" + std::to_string(std::get<1>(info.param).width);
-    });
+INSTANTIATE_TEST_SUITE_P(AllKinds, TransitionKindsTest,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(Size{640, 480}, Size{800, 600})),
+                         [](const auto& info) {
+                           const KindCase& c = std::get<0>(info.param);
+                           return std::string(c.name) + "_" +
+                                  std::to_string(std::get<1>(info.param).width);
+                         });
 
 }  // namespace

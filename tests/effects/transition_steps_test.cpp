@@ -189,7 +189,7 @@ TEST_F(TransitionStepsTest, StarWaveRunsFromTheLeftColumn) {
   // Step 0: column 0 only, stars of radius 8 centred at (16, 16 + 32 k), 15 rows.
   EXPECT_EQ(PixelAt(destination, 16, 16), kRed);
   EXPECT_EQ(PixelAt(destination, 16, 464), kRed);
-  EXPECT_EQ(PixelAt(destination, 16, 12), kRed);  // the upper point reaches y = 8
+  EXPECT_EQ(PixelAt(destination, 16, 12), kRed);   // the upper point reaches y = 8
   EXPECT_EQ(PixelAt(destination, 16, 30), kBlue);  // below the star, above the next
   EXPECT_EQ(PixelAt(destination, 48, 16), kBlue);  // column 1 has not started
   Tick();

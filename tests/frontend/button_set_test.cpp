@@ -1,5 +1,7 @@
 // The button set: its hit map, the looks it draws as the pointer moves, presses and
 // releases, and what it reports to the input handlers.
+#include "frontend/button_set.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "frontend/button_set.h"
 #include "gfx/font.h"
 #include "gfx/shift_jis.h"
 #include "support/two_buttons.h"
@@ -45,8 +46,7 @@ class ButtonSetTest : public ::testing::Test {
   ImageLook Look(int which) const { return looks.Look(which); }
   bool AddImage(ButtonId id, const Rect& area, bool withReleased = true) {
     return buttons.AddImageButton(id, &target, area.left, area.top, area.Width(), area.Height(),
-                                  Look(0), Look(1), Look(2),
-                                  withReleased ? Look(3) : ImageLook{});
+                                  Look(0), Look(1), Look(2), withReleased ? Look(3) : ImageLook{});
   }
   Colour Shown(const Rect& area) const { return ShownAt(target, area); }
   // One pointer event: MouseMove's answer as 0 or 1, the others' id.
@@ -85,15 +85,23 @@ TEST_F(ButtonSetTest, StateTable) {
       {"move within it while pressed", {kMoveOnA, kDownOnA, kMoveOnA}, {1, kA, 0}, kPressed, kA},
       {"leave it while hovered", {kMoveOnA, kMoveOff}, {1, 1}, kNormal, 0},
       {"drag off and release off",
-       {kMoveOnA, kDownOnA, kMoveOff, kUpOff}, {1, kA, 1, 0}, kNormal, 0},
+       {kMoveOnA, kDownOnA, kMoveOff, kUpOff},
+       {1, kA, 1, 0},
+       kNormal,
+       0},
       {"drag off and back, release on it: no click",
-       {kMoveOnA, kDownOnA, kMoveOff, kMoveOnA, kUpOnA}, {1, kA, 1, 1, 0}, kHover, kA},
+       {kMoveOnA, kDownOnA, kMoveOff, kMoveOnA, kUpOnA},
+       {1, kA, 1, 1, 0},
+       kHover,
+       kA},
       {"release without press", {kMoveOnA, kUpOnA}, {1, 0}, kHover, kA},
       {"second release after a click", {kDownOnA, kUpOnA, kUpOnA}, {kA, kA, 0}, kReleased, kA},
-      {"move after a click hovers again",
-       {kDownOnA, kUpOnA, kMoveOnA}, {kA, kA, 1}, kHover, kA},
+      {"move after a click hovers again", {kDownOnA, kUpOnA, kMoveOnA}, {kA, kA, 1}, kHover, kA},
       {"moves, presses and releases away from buttons",
-       {kMoveOff, kDownOff, kUpOff}, {0, 0, 0}, kNormal, 0},
+       {kMoveOff, kDownOff, kUpOff},
+       {0, 0, 0},
+       kNormal,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -279,7 +287,7 @@ TEST_F(ButtonSetTest, ResizeAndClearDropEveryButton) {
   EXPECT_EQ(buttons.LastId(), kA);
   EXPECT_EQ(buttons.IdAt(kOnAx, kOnAy), 0);
   EXPECT_FALSE(buttons.RemoveButton(kA));
-  EXPECT_EQ(buttons.ChangedRect(), Rect{});  // the last changed button is gone
+  EXPECT_EQ(buttons.ChangedRect(), Rect{});    // the last changed button is gone
   EXPECT_EQ(Hex(Shown(kAreaA)), Hex(kHover));  // nothing is redrawn
 
   ASSERT_TRUE(AddImage(kA, kAreaA));

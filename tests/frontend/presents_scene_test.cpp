@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "support/picture_fixture.h"
 #include "gfx/image_writers.h"
 #include "support/game_harness.h"
+#include "support/picture_fixture.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // Names as the player types them (UTF-8) and as the ranking stores them (Shift-JIS):
 // nothing a player types can break the record file.
+#include "frontend/ranking_name.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "frontend/ranking_name.h"
 #include "frontend/ranking_table.h"
 #include "gfx/shift_jis.h"
 #include "support/temp_directory.h"
@@ -22,12 +23,21 @@ TEST(RankingName, TypedTextBecomesASafeShiftJisName) {
       {"comma becomes full-width", "a,b,", ShiftJis("a，b，")},
       {"full-width comma stays", "a，b", ShiftJis("a，b")},
       {"colon stays", "a:b", "a:b"},
-      {"control characters dropped", "a\tb\nc\x1F\x7F" "d", "abcd"},
-      {"C1 control dropped", "a\xC2\x85" "b", "ab"},
+      {"control characters dropped",
+       "a\tb\nc\x1F\x7F"
+       "d",
+       "abcd"},
+      {"C1 control dropped",
+       "a\xC2\x85"
+       "b",
+       "ab"},
       {"wave dash as input methods type it", "〜", ShiftJis("～")},
       {"half-width katakana", "ｱｲｳ", ShiftJis("ｱｲｳ")},
       {"no Shift-JIS form", "é😀x", ShiftJis("？？x")},
-      {"not UTF-8", "a\xFF" "b\xE3\x81", ShiftJis("a？b？？")},
+      {"not UTF-8",
+       "a\xFF"
+       "b\xE3\x81",
+       ShiftJis("a？b？？")},
       {"nothing left", "\t\n", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(NameForRecord(c.typed), c.stored) << c.name;
@@ -65,9 +75,15 @@ TEST(RankingName, WholeCharacterPrefixNeverSplitsACharacter) {
     std::size_t limit;
     std::string prefix;
   } cases[] = {
-      {"abc", 19, "abc"}, {"abcdef", 4, "abcd"}, {kana, 4, kana}, {kana, 3, kana.substr(0, 2)},
-      {"a" + kana, 4, "a" + kana.substr(0, 2)}, {"ab\x82", 19, "ab"}, {"", 5, ""},
-      {"ab\x81,cd", 19, "ab"}, {"x\xe0\x7fy", 19, "x"},
+      {"abc", 19, "abc"},
+      {"abcdef", 4, "abcd"},
+      {kana, 4, kana},
+      {kana, 3, kana.substr(0, 2)},
+      {"a" + kana, 4, "a" + kana.substr(0, 2)},
+      {"ab\x82", 19, "ab"},
+      {"", 5, ""},
+      {"ab\x81,cd", 19, "ab"},
+      {"x\xe0\x7fy", 19, "x"},
   };
   for (const auto& c : cases) EXPECT_EQ(WholeCharacterPrefix(c.text, c.limit), c.prefix);
 }

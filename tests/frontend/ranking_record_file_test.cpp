@@ -14,8 +14,7 @@
 
 namespace {
 
-const char kDefaultText[] =
-    "[record]none,0,0,0:none,0,0,0:none,0,0,0:none,0,0,0:none,0,0,0";
+const char kDefaultText[] = "[record]none,0,0,0:none,0,0,0:none,0,0,0:none,0,0,0:none,0,0,0";
 
 std::string NameOf(const RankingEntry& entry) {
   return std::string(entry.name, strnlen(entry.name, sizeof entry.name));
@@ -144,25 +143,41 @@ TEST_F(RecordFile, DamagedFileWithTheRightHeaderFillsWhatItCan) {
       {"ends after a delimiter", "[record]abc,", {"abc", 0, 0, 0}, {"none", 0, 0, 0}},
       {"first record cut in its numbers", "[record]x,12,3", {"x", 12, 3, 0}, {"none", 0, 0, 0}},
       {"second record cut after its name", "[record]a,1,2,3:b", {"a", 1, 2, 3}, {"b", 0, 0, 0}},
-      {"a comma in a name shifts the fields", "[record]al,ice,7,8,9:b,1,2,3",
-       {"al", 0, 7, 8}, {"b", 1, 2, 3}},
+      {"a comma in a name shifts the fields",
+       "[record]al,ice,7,8,9:b,1,2,3",
+       {"al", 0, 7, 8},
+       {"b", 1, 2, 3}},
       {"digits after a comma in a name", "[record]x,5y,7,8,9", {"x", 5, 7, 8}, {"none", 0, 0, 0}},
-      {"numbers with blanks, signs and tails", "[record]n, 42,+7x,-13%:m,,abc,",
-       {"n", 42, 7, -13}, {"m", 0, 0, 0}},
-      {"numbers beyond 32 bits", "[record]n,99999999999,-99999999999,2147483648",
-       {"n", INT_MAX, INT_MIN, INT_MAX}, {"none", 0, 0, 0}},
-      {"name over 19 bytes is cut", "[record]ABCDEFGHIJKLMNOPQRSTUVWXYZ,1,2,3",
-       {"ABCDEFGHIJKLMNOPQRS", 1, 2, 3}, {"none", 0, 0, 0}},
-      {"a cut never splits a double-byte character", "[record]ABCDEFGHIJKLMNOPQR" + kSo + ",1,2,3",
-       {"ABCDEFGHIJKLMNOPQR", 1, 2, 3}, {"none", 0, 0, 0}},
+      {"numbers with blanks, signs and tails",
+       "[record]n, 42,+7x,-13%:m,,abc,",
+       {"n", 42, 7, -13},
+       {"m", 0, 0, 0}},
+      {"numbers beyond 32 bits",
+       "[record]n,99999999999,-99999999999,2147483648",
+       {"n", INT_MAX, INT_MIN, INT_MAX},
+       {"none", 0, 0, 0}},
+      {"name over 19 bytes is cut",
+       "[record]ABCDEFGHIJKLMNOPQRSTUVWXYZ,1,2,3",
+       {"ABCDEFGHIJKLMNOPQRS", 1, 2, 3},
+       {"none", 0, 0, 0}},
+      {"a cut never splits a double-byte character",
+       "[record]ABCDEFGHIJKLMNOPQR" + kSo + ",1,2,3",
+       {"ABCDEFGHIJKLMNOPQR", 1, 2, 3},
+       {"none", 0, 0, 0}},
       // A first byte before a byte that cannot be a second byte is one byte on its own: the
       // delimiter after it still ends the field, and a name keeps only whole characters.
-      {"a first byte before the comma after a name", "[record]ab\x81,1,2,3:c,4,5,6",
-       {"ab", 1, 2, 3}, {"c", 4, 5, 6}},
-      {"a first byte before the colon after the accuracy", "[record]a,1,2,3\x9f:c,4,5,6",
-       {"a", 1, 2, 3}, {"c", 4, 5, 6}},
-      {"a first byte before a control byte in a name", "[record]x\xe0\x7fy,1,2,3",
-       {"x", 1, 2, 3}, {"none", 0, 0, 0}},
+      {"a first byte before the comma after a name",
+       "[record]ab\x81,1,2,3:c,4,5,6",
+       {"ab", 1, 2, 3},
+       {"c", 4, 5, 6}},
+      {"a first byte before the colon after the accuracy",
+       "[record]a,1,2,3\x9f:c,4,5,6",
+       {"a", 1, 2, 3},
+       {"c", 4, 5, 6}},
+      {"a first byte before a control byte in a name",
+       "[record]x\xe0\x7fy,1,2,3",
+       {"x", 1, 2, 3},
+       {"none", 0, 0, 0}},
       {"a first byte at the very end", "[record]ab\x82", {"ab", 0, 0, 0}, {"none", 0, 0, 0}},
   };
   for (const Case& c : cases) {

@@ -34,9 +34,9 @@ TEST(RankingRules, RankForFindsTheFirstPlaceNotAboveThePoints) {
     std::int32_t points;
     int rank;
   } cases[] = {
-      {501, 1}, {500, 1},  // equal points rank above the older entry
-      {499, 2}, {400, 2}, {399, 4}, {100, 4}, {0, 5}, {-20, 5},
-      {-21, 0},  // fewer than all five
+      {501, 1},       {500, 1},  // equal points rank above the older entry
+      {499, 2},       {400, 2}, {399, 4}, {100, 4},
+      {0, 5},         {-20, 5}, {-21, 0},  // fewer than all five
       {INT32_MIN, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(table.RankFor(c.points), c.rank) << c.points;

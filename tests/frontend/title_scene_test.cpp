@@ -54,8 +54,8 @@ class TitleScene : public ::testing::Test {
       ButtonId id;
       std::int32_t x, y;
     };
-    for (const Expected& e : {Expected{kStart, 170, 150}, Expected{kRanking, 170, 250},
-                              Expected{kEnd, 170, 350}}) {
+    for (const Expected& e :
+         {Expected{kStart, 170, 150}, Expected{kRanking, 170, 250}, Expected{kEnd, 170, 350}}) {
       SCOPED_TRACE(int(e.id));
       const Button& button = game.buttons.Record(e.id);
       ASSERT_TRUE(button.registered);

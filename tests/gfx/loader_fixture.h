@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "gfx/surface.h"
 #include "gfx/image_writers.h"
+#include "gfx/surface.h"
 #include "gfx/surface_test_support.h"
 #include "support/temp_directory.h"
 

@@ -14,12 +14,8 @@ using test_pixels::At;
 Colour CoordinateColour(std::int32_t x, std::int32_t y) {
   return MakeColour(std::uint8_t(x & 0xFF), std::uint8_t(x >> 8), std::uint8_t(y));
 }
-std::int32_t SourceX(Colour colour) {
-  return RedOf(colour) | GreenOf(colour) << 8;
-}
-std::int32_t SourceY(Colour colour) {
-  return BlueOf(colour);
-}
+std::int32_t SourceX(Colour colour) { return RedOf(colour) | GreenOf(colour) << 8; }
+std::int32_t SourceY(Colour colour) { return BlueOf(colour); }
 
 class StretchTest : public ::testing::Test {
  protected:

@@ -1,5 +1,7 @@
 // PeriodicTimer on the headless clock: which kind of timer a request makes and at what
 // interval, the minimum-period refusal, replacement on restart, and the ways a timer stops.
+#include "timing/periodic_timer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "timing/periodic_timer.h"
 
 namespace {
 
@@ -36,10 +37,9 @@ TEST_F(PeriodicTimerTest, RequestsMakeTheExpectedTimerAndInterval) {
     bool windowTimer;
   };
   const Case cases[] = {
-      {24, true, 21, false},    {30, true, 27, false},   {40, true, 36, false},
-      {41, true, 36, false},    {1, true, 1, false},     {49, true, 44, false},
-      {50, true, 50, true},     {1000, true, 1000, true}, {24, false, 24, true},
-      {60, false, 60, true},
+      {24, true, 21, false}, {30, true, 27, false}, {40, true, 36, false}, {41, true, 36, false},
+      {1, true, 1, false},   {49, true, 44, false}, {50, true, 50, true},  {1000, true, 1000, true},
+      {24, false, 24, true}, {60, false, 60, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "period " << c.period << " high " << c.highResolution);
@@ -79,11 +79,10 @@ TEST_F(PeriodicTimerTest, MinimumPeriodDecidesWhatShortRequestsStart) {
     int result;
   };
   const Case cases[] = {
-      {2, 2, 1, true, 1},    // below the minimum: nothing, and no window timer instead
-      {2, 2, 2, true, 0},    // at the minimum
-      {2, 2, 1, false, 0},   // a window timer knows no minimum
-      {9, 9, 8, true, 1},
-      {10, 1, 1, true, 0},   // a coarse report is taken as 1 ms
+      {2, 2, 1, true, 1},   // below the minimum: nothing, and no window timer instead
+      {2, 2, 2, true, 0},   // at the minimum
+      {2, 2, 1, false, 0},  // a window timer knows no minimum
+      {9, 9, 8, true, 1},  {10, 1, 1, true, 0},  // a coarse report is taken as 1 ms
       {16, 1, 1, true, 0},
   };
   for (const Case& c : cases) {
@@ -147,8 +146,7 @@ TEST_F(PeriodicTimerTest, RestartFromInsideATickLeavesOneTimer) {
   timer.StartTimer(nullptr, 24, true);
   headless::Advance(500);
   EXPECT_EQ(headless::RunningTimers().size(), 1u);
-  EXPECT_EQ(timer.tickTimes,
-            (std::vector<std::uint32_t>{start + 21, start + 221, start + 421}));
+  EXPECT_EQ(timer.tickTimes, (std::vector<std::uint32_t>{start + 21, start + 221, start + 421}));
 }
 
 TEST_F(PeriodicTimerTest, DestructionStopsTheTimer) {

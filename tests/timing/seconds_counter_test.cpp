@@ -1,14 +1,15 @@
 // The game clock on the headless clock: counting, where each count is drawn, what is
 // restored under it and what the window is told to repaint.
+#include "timing/seconds_counter.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "support/picture_fixture.h"
 #include "gfx/font.h"
 #include "gfx/shift_jis.h"
-#include "timing/seconds_counter.h"
+#include "support/picture_fixture.h"
 
 namespace {
 

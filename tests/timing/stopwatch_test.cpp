@@ -1,11 +1,12 @@
 // The stopwatch on the headless clock, including a clock that wraps past 2^32 between the
 // start and the reading.
+#include "timing/stopwatch.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "platform/headless/headless.h"
-#include "timing/stopwatch.h"
 
 namespace {
 
