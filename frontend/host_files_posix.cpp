@@ -32,17 +32,11 @@ long Write(int descriptor, const void* data, std::size_t size) {
   return static_cast<long>(::write(descriptor, data, size));
 }
 
-int Flush(int descriptor) {
-  return ::fsync(descriptor);
-}
+int Flush(int descriptor) { return ::fsync(descriptor); }
 
-int Close(int descriptor) {
-  return ::close(descriptor);
-}
+int Close(int descriptor) { return ::close(descriptor); }
 
-int Rename(const char* from, const char* to) {
-  return std::rename(from, to);
-}
+int Rename(const char* from, const char* to) { return std::rename(from, to); }
 
 // renameat2 refuses atomically when `to` exists. File systems without it get a hard link
 // (also atomic) for anything but a folder, and a look before the move for a folder.
@@ -62,9 +56,7 @@ int RenameWithoutReplacing(const char* from, const char* to) {
   return std::rename(from, to);
 }
 
-int Remove(const char* path) {
-  return ::unlink(path);
-}
+int Remove(const char* path) { return ::unlink(path); }
 
 // Makes a rename in the folder of `path` durable.
 void FlushFolder(const char* path) {
@@ -177,6 +169,4 @@ bool IsLiveProcess(long pid) {
   return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
-long OwnProcessId() {
-  return long(::getpid());
-}
+long OwnProcessId() { return long(::getpid()); }

@@ -56,8 +56,8 @@ std::string FormatRecordText(const RankingEntries& entries) {
     if (i > 0) text += ':';
     text.append(entry.name, strnlen(entry.name, kRankingNameLimit));
     char numbers[48];
-    std::snprintf(numbers, sizeof numbers, ",%d,%d,%d", int(entry.points),
-                  int(entry.clearSeconds), int(entry.accuracy));
+    std::snprintf(numbers, sizeof numbers, ",%d,%d,%d", int(entry.points), int(entry.clearSeconds),
+                  int(entry.accuracy));
     text += numbers;
   }
   return text;
@@ -103,7 +103,6 @@ std::int32_t DecimalField(std::string_view field) {
     magnitude = std::min(magnitude * 10 + (field[i] - '0'), kCap);
   }
   const std::int64_t value = negative ? -magnitude : magnitude;
-  return static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                               std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }

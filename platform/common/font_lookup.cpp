@@ -32,7 +32,8 @@ std::optional<FontFile> ExactFamily(const std::string& family) {
   FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_CHARSET, nullptr);
   FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
   std::optional<FontFile> result;
-  for (int i = 0; fonts && i < fonts->nfont && !result; ++i) result = FileOfPattern(fonts->fonts[i]);
+  for (int i = 0; fonts && i < fonts->nfont && !result; ++i)
+    result = FileOfPattern(fonts->fonts[i]);
   if (fonts) FcFontSetDestroy(fonts);
   FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);

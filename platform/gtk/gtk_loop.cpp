@@ -30,7 +30,8 @@ gboolean DispatchTick(GSource* source, GSourceFunc, gpointer) {
   // Ticks missed while the loop was busy are not replayed in a burst: the next tick is the
   // first one still ahead.
   ++timer->ticksDone;
-  std::uint64_t ticksDue = std::uint64_t((now - timer->startMicroseconds) / timer->intervalMicroseconds);
+  std::uint64_t ticksDue =
+      std::uint64_t((now - timer->startMicroseconds) / timer->intervalMicroseconds);
   if (ticksDue > timer->ticksDone) timer->ticksDone = ticksDue;
   g_source_set_ready_time(source, timer->startMicroseconds +
                                       gint64(timer->ticksDone + 1) * timer->intervalMicroseconds);
@@ -86,8 +87,7 @@ void ReschedulePass() {
   if (passSource == nullptr) return;
   std::optional<std::uint32_t> delay;
   if (PassAllowed()) delay = Schedule().DelayFrom(MillisecondClock());
-  g_source_set_ready_time(passSource,
-                          delay ? g_get_monotonic_time() + gint64(*delay) * 1000 : -1);
+  g_source_set_ready_time(passSource, delay ? g_get_monotonic_time() + gint64(*delay) * 1000 : -1);
 }
 
 EventSink* SinkForEvent() {

@@ -67,8 +67,8 @@ struct ShownMessageBox {
   std::string caption;  // UTF-8
   platform::MessageIcon icon;
   platform::MessageButtons buttons;
-  bool expected;  // a scripted answer was waiting for it
-  std::uint32_t openedAt;  // virtual millisecond the box opened
+  bool expected;               // a scripted answer was waiting for it
+  std::uint32_t openedAt;      // virtual millisecond the box opened
   std::size_t ticksWhileOpen;  // timer ticks its loop delivered
 };
 const std::vector<ShownMessageBox>& ShownMessageBoxes();

@@ -115,8 +115,7 @@ void RunOneTurn() {
     return;
   }
   if (s.sink && s.windowExists) {
-    const std::optional<std::uint32_t> delay =
-        s.idle.DelayFrom(static_cast<std::uint32_t>(s.now));
+    const std::optional<std::uint32_t> delay = s.idle.DelayFrom(static_cast<std::uint32_t>(s.now));
     if (delay == 0u) RunIdlePass();
   }
   std::uint64_t wake = s.now + kSliceMs;

@@ -207,9 +207,7 @@ bool PassAllowed() {
 
 }  // namespace
 
-void NoteActivity() {
-  Schedule().NoteActivity();
-}
+void NoteActivity() { Schedule().NoteActivity(); }
 
 EventSink* SinkForEvent() {
   NoteActivity();
@@ -268,18 +266,12 @@ void Quit(int exitCode) {
   PostQuitMessage(exitCode);
 }
 
-std::uint32_t MillisecondClock() {
-  return static_cast<std::uint32_t>(NowMicroseconds() / 1000);
-}
+std::uint32_t MillisecondClock() { return static_cast<std::uint32_t>(NowMicroseconds() / 1000); }
 
-std::int64_t CalendarSeconds() {
-  return static_cast<std::int64_t>(std::time(nullptr));
-}
+std::int64_t CalendarSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 // The waitable timer is armed in 100 ns units; a 1 ms period is honoured.
-std::uint32_t TimerMinimumPeriod() {
-  return 1;
-}
+std::uint32_t TimerMinimumPeriod() { return 1; }
 
 std::uint32_t StartRepeatingTimer(std::uint32_t intervalMs, TickReceiver& receiver) {
   if (intervalMs == 0) return 0;

@@ -39,12 +39,8 @@ void NoteActivity();
 EventSink* SinkForEvent();
 
 // The tags the core holds for the two windows.
-inline WindowHandle MainWindowTag() {
-  return reinterpret_cast<WindowTag*>(1);
-}
-inline WindowHandle TextFieldTag() {
-  return reinterpret_cast<WindowTag*>(2);
-}
+inline WindowHandle MainWindowTag() { return reinterpret_cast<WindowTag*>(1); }
+inline WindowHandle TextFieldTag() { return reinterpret_cast<WindowTag*>(2); }
 
 // Places the name field and sizes its font for the current scale.
 void LayOutTextField();

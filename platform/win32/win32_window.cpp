@@ -133,12 +133,8 @@ void Paint(HWND window) {
   EndPaint(window, &paint);
 }
 
-int GameX(LPARAM lParam) {
-  return GET_X_LPARAM(lParam) / State().scale;
-}
-int GameY(LPARAM lParam) {
-  return GET_Y_LPARAM(lParam) / State().scale;
-}
+int GameX(LPARAM lParam) { return GET_X_LPARAM(lParam) / State().scale; }
+int GameY(LPARAM lParam) { return GET_Y_LPARAM(lParam) / State().scale; }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   BackendState& s = State();

@@ -1,6 +1,8 @@
 // The card atlas: where each face lies, and what the composed faces carry. The faces are
 // composed from a parts image made here, white but for known blocks, so every coloured
 // pixel of the atlas can be traced to the part or the text that put it there.
+#include "cards/card_atlas.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -8,7 +10,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "cards/card_atlas.h"
 #include "gfx/shift_jis.h"
 #include "support/temp_directory.h"
 
@@ -142,10 +143,9 @@ TEST(CardAtlasFaceRect, ValidPairsGiveTheirCell) {
     Rect rect;
   };
   const Case cases[] = {
-      {0, 1, {0, 0, 77, 102}},       {0, 10, {0, 102, 77, 204}},
-      {1, 1, {308, 102, 385, 204}},  {2, 1, {616, 204, 693, 306}},
-      {3, 13, {462, 510, 539, 612}}, {4, 0, {539, 510, 616, 612}},
-      {4, 1, {616, 510, 693, 612}},  {0, 9, {616, 0, 693, 102}},
+      {0, 1, {0, 0, 77, 102}},      {0, 10, {0, 102, 77, 204}},    {1, 1, {308, 102, 385, 204}},
+      {2, 1, {616, 204, 693, 306}}, {3, 13, {462, 510, 539, 612}}, {4, 0, {539, 510, 616, 612}},
+      {4, 1, {616, 510, 693, 612}}, {0, 9, {616, 0, 693, 102}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(cards.FaceRect(c.suit, c.rank), c.rect) << "suit " << c.suit << " rank " << c.rank;
@@ -229,8 +229,8 @@ TEST_F(BuiltAtlas, JokersCarryOneCentredBlackJAndNoCornerMarks) {
   for (int rank : {0, 1}) {
     SCOPED_TRACE(rank);
     const Rect cell = cards.FaceRect(4, rank);
-    const InkSummary ink = SurveyInk(cards.atlas, cell.left + 1, cell.top + 1, cell.right - 1,
-                                     cell.bottom - 1, false);
+    const InkSummary ink =
+        SurveyInk(cards.atlas, cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1, false);
     ASSERT_GT(ink.inkPixels, 20);
     EXPECT_EQ(ink.offColour, 0);
     // One letter of a 30-pixel font, in the middle of the card, far from both corners.
@@ -282,8 +282,10 @@ TEST_F(BuiltAtlas, PipsComeFromTheSuitsColumnOfThePartsImage) {
     EXPECT_EQ(PixelAt(cards.atlas, two.left + 28 + 10, two.top + 70 + 10), kTurnedPip[suit]);
     // Court cards have no pips: their centre stays white.
     const Rect king = cards.FaceRect(suit, 13);
-    EXPECT_EQ(SurveyInk(cards.atlas, king.left + 12, king.top + 30, king.left + 65,
-                        king.top + 70, false).inkPixels, 0);
+    EXPECT_EQ(
+        SurveyInk(cards.atlas, king.left + 12, king.top + 30, king.left + 65, king.top + 70, false)
+            .inkPixels,
+        0);
   }
 }
 
