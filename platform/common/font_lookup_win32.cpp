@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gfx/shift_jis.h"
+#include "platform/common/narrow_text_win32.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -23,30 +24,6 @@ struct InstalledFace {
   bool hasHiragana = false;
   bool fixedWidth = false;
 };
-
-std::string Utf8OfWide(const std::wstring& wide, UINT codePage = CP_UTF8) {
-  if (wide.empty()) return {};
-  const int size = static_cast<int>(wide.size());
-  const int length =
-      WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(std::max(length, 0)), '\0');
-  WideCharToMultiByte(codePage, 0, wide.data(), size, result.data(), length, nullptr, nullptr);
-  return result;
-}
-
-// FreeType opens files with the C library's narrow calls, which take the system's ANSI
-// code page; a path that does not fit it is handed over in its 8.3 short form.
-std::string NarrowPath(const std::wstring& path) {
-  BOOL lossy = FALSE;
-  const int size = static_cast<int>(path.size());
-  const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.data(), size, nullptr,
-                                         0, nullptr, &lossy);
-  if (!lossy && length > 0) return Utf8OfWide(path, CP_ACP);
-  wchar_t shortPath[MAX_PATH];
-  const DWORD got = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
-  if (got == 0 || got >= MAX_PATH) return {};
-  return Utf8OfWide(shortPath, CP_ACP);
-}
 
 // Family names as the font's name table gives them for Windows (UTF-16, big-endian).
 void ReadFamilyNames(FT_Face face, std::vector<std::string>& families) {
@@ -60,7 +37,7 @@ void ReadFamilyNames(FT_Face face, std::vector<std::string>& families) {
     std::wstring wide;
     for (FT_UInt b = 0; b + 1 < name.string_len; b += 2)
       wide.push_back(wchar_t(name.string[b] << 8 | name.string[b + 1]));
-    families.push_back(Utf8OfWide(wide));
+    families.push_back(NarrowOfWide(wide));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/common/narrow_text_win32.h"
 #include "platform/win32/win32_state.h"
 
 namespace platform {
@@ -20,29 +21,6 @@ std::wstring ProgramFolder() {
   program.resize(length);
   const std::size_t slash = program.find_last_of(L"\\/");
   return slash == std::wstring::npos ? std::wstring() : program.substr(0, slash);
-}
-
-std::string Narrow(const std::wstring& wide, UINT codePage) {
-  const int size = static_cast<int>(wide.size());
-  const int length =
-      WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(std::max(length, 0)), '\0');
-  WideCharToMultiByte(codePage, 0, wide.data(), size, result.data(), length, nullptr, nullptr);
-  return result;
-}
-
-// The game's narrow paths go to the C library, which takes the system's ANSI code page; a
-// folder that does not fit it is handed over in its 8.3 short form.
-std::string NarrowPath(const std::wstring& path) {
-  BOOL lossy = FALSE;
-  const int size = static_cast<int>(path.size());
-  const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.data(), size, nullptr,
-                                         0, nullptr, &lossy);
-  if (!lossy && length > 0) return Narrow(path, CP_ACP);
-  wchar_t shortPath[MAX_PATH];
-  const DWORD got = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
-  if (got == 0 || got >= MAX_PATH) return {};
-  return Narrow(shortPath, CP_ACP);
 }
 
 }  // namespace

@@ -83,9 +83,13 @@ wait_until 50 red_dominates 35 60 || fail "no card back at the top left"
 sleep 1
 shot table
 
-# A card turns: its white face replaces the back.
-xdotool mousemove --window "$window" 56 $((75 + menu_height)) click 1
-wait_until 100 is_white 35 60 || fail "the card did not turn"
+# A card turns: its white face replaces the back. On a busy machine the deal's reveal may
+# still run, and a click then only finishes it: click again until the card turns.
+turn_first_card() {
+  xdotool mousemove --window "$window" 56 $((75 + menu_height)) click 1
+  wait_until 30 is_white 35 60
+}
+wait_until 5 turn_first_card || fail "the card did not turn"
 shot card
 
 # The game menu's quit item asks; Yes (the default button) ends the program.
