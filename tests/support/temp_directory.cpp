@@ -27,5 +27,9 @@ TempDirectory::~TempDirectory() {
 }
 
 void TempDirectory::CopyArtwork() const {
-  fs::copy(fs::path(TOBIMEKU_SOURCE_DIR) / "res", path / "res", fs::copy_options::recursive);
+  // A run as another user may not reach the source tree; its runner then hands over a copy
+  // of the artwork that user can read.
+  const char* artwork = std::getenv("TOBIMEKU_TEST_ARTWORK");
+  const fs::path from = artwork ? fs::path(artwork) : fs::path(TOBIMEKU_SOURCE_DIR) / "res";
+  fs::copy(from, path / "res", fs::copy_options::recursive);
 }
