@@ -33,16 +33,74 @@ void LayOutTextField() {
 namespace {
 
 // The game speaks Japanese whatever the system's language: its Yes and No buttons do too.
-// The box is renamed as it is activated, before it is first drawn.
+// The box is renamed once it has laid itself out (its WM_INITDIALOG has returned) and
+// before it is first shown.
 HHOOK buttonHook = nullptr;
 
+// A button's place in its box's client area.
+RECT PlaceInBox(HWND box, HWND button) {
+  RECT rect;
+  GetWindowRect(button, &rect);
+  MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+// The box sized its Yes and No buttons for the system's own labels; where the Japanese
+// ones are wider, both buttons widen alike (a character's height of room around the
+// label) and stay centred in the box, which widens too when they would not fit it.
+void FitButtonsToLabels(HWND box) {
+  HWND yes = GetDlgItem(box, IDYES);
+  HWND no = GetDlgItem(box, IDNO);
+  if (!yes || !no) return;
+  HDC dc = GetDC(yes);
+  HGDIOBJ previousFont =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(yes, WM_GETFONT, 0, 0)));
+  int widest = 0;
+  int textHeight = 0;
+  for (HWND button : {yes, no}) {
+    wchar_t label[32] = {};
+    GetWindowTextW(button, label, 32);
+    RECT text{};
+    DrawTextW(dc, label, -1, &text, DT_CALCRECT | DT_SINGLELINE);
+    widest = std::max(widest, int(text.right - text.left));
+    textHeight = std::max(textHeight, int(text.bottom - text.top));
+  }
+  SelectObject(dc, previousFont);
+  ReleaseDC(yes, dc);
+
+  const RECT yesPlace = PlaceInBox(box, yes);
+  const RECT noPlace = PlaceInBox(box, no);
+  const int width = widest + 2 * textHeight;
+  if (width <= yesPlace.right - yesPlace.left && width <= noPlace.right - noPlace.left) return;
+  const int gap = noPlace.left - yesPlace.right;
+  const int row = 2 * width + gap;
+  RECT client;
+  GetClientRect(box, &client);
+  const int growth = std::max(0, row + 2 * textHeight - int(client.right));
+  if (growth > 0) {
+    RECT frame;
+    GetWindowRect(box, &frame);
+    SetWindowPos(box, nullptr, frame.left - growth / 2, frame.top,
+                 frame.right - frame.left + growth, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    GetClientRect(box, &client);
+  }
+  const int left = (client.right - row) / 2;
+  MoveWindow(yes, left, yesPlace.top, width, yesPlace.bottom - yesPlace.top, TRUE);
+  MoveWindow(no, left + width + gap, noPlace.top, width, noPlace.bottom - noPlace.top, TRUE);
+}
+
 LRESULT CALLBACK NameButtonsInJapanese(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_ACTIVATE) {
-    HWND box = reinterpret_cast<HWND>(wParam);
-    if (GetDlgItem(box, IDYES)) SetDlgItemTextW(box, IDYES, L"\x306F\x3044(&Y)");      // はい
-    if (GetDlgItem(box, IDNO)) SetDlgItemTextW(box, IDNO, L"\x3044\x3044\x3048(&N)");  // いいえ
-    UnhookWindowsHookEx(buttonHook);
-    buttonHook = nullptr;
+  const auto* message = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+  if (code == HC_ACTION && message->message == WM_INITDIALOG) {
+    HWND box = message->hwnd;
+    if (GetDlgItem(box, IDYES) && GetDlgItem(box, IDNO)) {
+      SetDlgItemTextW(box, IDYES, L"\x306F\x3044(&Y)");       // はい
+      SetDlgItemTextW(box, IDNO, L"\x3044\x3044\x3048(&N)");  // いいえ
+      FitButtonsToLabels(box);
+      UnhookWindowsHookEx(buttonHook);
+      buttonHook = nullptr;
+    }
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -69,7 +127,8 @@ MessageAnswer ShowMessageBox(WindowHandle owner, std::string_view text, std::str
   // While the box is open the scenes do not run; timers go on ticking through its loop.
   ++s.modalDepth;
   if (buttons == MessageButtons::YesNo && !buttonHook)
-    buttonHook = SetWindowsHookExW(WH_CBT, NameButtonsInJapanese, nullptr, GetCurrentThreadId());
+    buttonHook =
+        SetWindowsHookExW(WH_CALLWNDPROCRET, NameButtonsInJapanese, nullptr, GetCurrentThreadId());
   const int response =
       MessageBoxW(parent, WideFromShiftJis(text).c_str(), WideFromShiftJis(caption).c_str(), style);
   if (buttonHook) {  // the box never came up

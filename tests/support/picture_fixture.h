@@ -13,9 +13,10 @@
 #include "gfx/surface.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "support/quiet_sink.h"
 
 // A main window that receives nothing: the effects only draw and invalidate.
-class HeadlessMainWindow : private platform::EventSink {
+class HeadlessMainWindow : private QuietSink {
  public:
   HeadlessMainWindow(std::int32_t width, std::int32_t height) {
     static constexpr platform::WindowDescription kDescription{"test", nullptr, 0};
@@ -25,17 +26,6 @@ class HeadlessMainWindow : private platform::EventSink {
   platform::WindowHandle Handle() const { return handle; }
 
  private:
-  void OnCreate(platform::WindowHandle) override {}
-  void OnCloseRequested() override {}
-  void OnMenuCommand(std::uint32_t) override {}
-  void OnMouseMove(std::int32_t, std::int32_t) override {}
-  void OnLeftButtonDown(std::int32_t, std::int32_t) override {}
-  void OnLeftButtonUp(std::int32_t, std::int32_t) override {}
-  void OnRightButtonUp(std::int32_t, std::int32_t) override {}
-  void OnKey(std::uint32_t) override {}
-  platform::NextIdlePass OnIdle() override { return platform::NextIdlePass::OnActivity(); }
-  platform::PixelView FrameBuffer() const override { return {}; }
-
   platform::WindowHandle handle = nullptr;
 };
 

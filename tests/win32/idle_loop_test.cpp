@@ -8,27 +8,19 @@
 
 #include "gfx/shift_jis.h"
 #include "platform/platform.h"
+#include "support/quiet_sink.h"
 
 namespace {
 
 // Answers each pass with the next of `answers` (the last one repeating) and records the
 // clock at every pass.
-class PassCountingSink : public platform::EventSink {
+class PassCountingSink : public QuietSink {
  public:
-  void OnCreate(platform::WindowHandle) override {}
-  void OnCloseRequested() override {}
-  void OnMenuCommand(std::uint32_t) override {}
-  void OnMouseMove(std::int32_t, std::int32_t) override {}
-  void OnLeftButtonDown(std::int32_t, std::int32_t) override {}
-  void OnLeftButtonUp(std::int32_t, std::int32_t) override {}
-  void OnRightButtonUp(std::int32_t, std::int32_t) override {}
-  void OnKey(std::uint32_t) override {}
   platform::NextIdlePass OnIdle() override {
     passTimes.push_back(platform::MillisecondClock());
     const std::size_t index = std::min(passTimes.size(), answers.size()) - 1;
     return answers[index];
   }
-  platform::PixelView FrameBuffer() const override { return {}; }
 
   std::vector<platform::NextIdlePass> answers;
   std::vector<std::uint32_t> passTimes;

@@ -8,22 +8,9 @@
 #include "gfx/shift_jis.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_state.h"
+#include "support/quiet_sink.h"
 
 namespace {
-
-class QuietSink : public platform::EventSink {
- public:
-  void OnCreate(platform::WindowHandle) override {}
-  void OnCloseRequested() override {}
-  void OnMenuCommand(std::uint32_t) override {}
-  void OnMouseMove(std::int32_t, std::int32_t) override {}
-  void OnLeftButtonDown(std::int32_t, std::int32_t) override {}
-  void OnLeftButtonUp(std::int32_t, std::int32_t) override {}
-  void OnRightButtonUp(std::int32_t, std::int32_t) override {}
-  void OnKey(std::uint32_t) override {}
-  platform::NextIdlePass OnIdle() override { return platform::NextIdlePass::OnActivity(); }
-  platform::PixelView FrameBuffer() const override { return {}; }
-};
 
 class Win32TextField : public testing::Test {
  protected:
