@@ -39,13 +39,14 @@ build="$(cd "${build:-$source_dir/build}" && pwd)"
 binary="$build/bin/tobimeku"
 probe="$build/tobimeku_frame_probe"
 minimal="$build/tobimeku_minimal_window"
-deal_pairs="$build/tobimeku_deal_pairs"
-for tool in "$binary" "$probe" "$minimal" "$deal_pairs"; do
+deal_pairs=("$build/tobimeku_deal_pairs")
+for tool in "$binary" "$probe" "$minimal" "${deal_pairs[0]}"; do
   [ -x "$tool" ] || { echo "missing $tool: build the project first" >&2; exit 1; }
 done
 [ "$games" -ge 1 ] || { echo "--games must be at least 1" >&2; exit 1; }
 
 source "$source_dir/tests/display/display_common.sh"
+source "$source_dir/tests/display/play_by_clicks.sh"
 baseline_pid=""
 stop() { [ -n "${1:-}" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null || true; }
 finish() {
@@ -77,15 +78,11 @@ memory() {
 }
 median() { sort -n | awk '{v[NR] = $1} END{print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-# --- Driving the game ---------------------------------------------------------------------
+# --- Driving the game (the table itself: tests/display/play_by_clicks.sh) -----------------
 
 menu_height=25
 client_height() { xwininfo -id "$window" | awk '/Height:/{print $2}'; }
 client_width() { xwininfo -id "$window" | awk '/Width:/{print $2}'; }
-click() {
-  xdotool mousemove --window "$window" "$1" "$(($2 + menu_height))" click 1
-  sleep "${3:-0.15}"
-}
 wait_for_width() {
   for _ in $(seq 100); do
     [ "$(client_width)" -eq "$1" ] && return 0
@@ -93,70 +90,7 @@ wait_for_width() {
   done
   return 1
 }
-slot_x() { echo $((18 + 95 * ($1 % 7) + 38)); }
-slot_y() { local tops=(24 150 276 402); echo $((${tops[$1 / 7]} + 51)); }
-click_slot() { click "$(slot_x "$1")" "$(slot_y "$1")" "${2:-0.15}"; }
 shot() { import -window "$window" "$work/$1.png"; }
-# Mean brightness of the card at slot $2 in screenshot $1.
-card_brightness() {
-  convert "$work/$1.png" -crop "77x102+$((18 + 95 * ($2 % 7)))+$(($(slot_y "$2") - 51 + menu_height))" \
-    -colorspace gray -format '%[fx:mean]' info:
-}
-# Waits until the cards' area stops changing: the deal's reveal has ended (a click during
-# it would only cut it short and be lost to the table).
-wait_table_still() {
-  local previous="" current
-  for _ in $(seq 40); do
-    current=$(import -window "$window" -crop "666x482+18+$((24 + menu_height))" rgb:- | md5sum)
-    [ "$current" = "$previous" ] && return 0
-    previous="$current"
-    sleep 0.5
-  done
-  return 1
-}
-darker() { awk -v a="$1" -v b="$2" 'BEGIN{exit !(a < b - 0.03)}'; }
-
-# Finds the second that dealt the table among $1..$2 (the likeliest first) by taking pairs:
-# a taken pair darkens, a miss stays bright. A wrong second's pair is a real one by chance
-# now and then, so a second counts once two of its pairs have been taken, and a pair once
-# taken must be a pair of every second tried after it. Prints the second.
-find_seed() {
-  local known="" candidate pairs pair first second taken
-  for candidate in $(seq "$1" "$2"; seq $(($1 - 2)) $(($1 - 1)); seq $(($2 + 1)) $(($2 + 2))); do
-    pairs=$("$deal_pairs" "$candidate")
-    taken=0
-    if [ -n "$known" ]; then
-      while read -r pair; do
-        grep -qx "$pair" <<<"$pairs" || { taken=-1; break; }
-        taken=$((taken + 1))
-      done <<<"$known"
-      [ "$taken" -lt 0 ] && continue
-    fi
-    while [ "$taken" -lt 2 ]; do
-      pair=$(grep -vxF -f <(printf '%s\n' "$known") <<<"$pairs" | head -n 1)
-      read -r first second <<<"$pair"
-      click_slot "$first" 0.4
-      shot open
-      click_slot "$second" 0.4
-      shot pair
-      darker "$(card_brightness pair "$first")" "$(card_brightness open "$first")" || break
-      known=$(printf '%s\n%s' "$known" "$pair" | sed '/^$/d')
-      taken=$((taken + 1))
-    done
-    [ "$taken" -ge 2 ] && { echo "$candidate"; return 0; }
-  done
-  return 1
-}
-
-# Takes every pair of the deal of second $1. Clicks on taken cards do nothing, so the pairs
-# taken while finding the second are harmless.
-take_pairs() {
-  local first second
-  while read -r first second; do
-    click_slot "$first"
-    click_slot "$second"
-  done < <("$deal_pairs" "$1")
-}
 
 # After the last pair: a ranked result is named with the field's own text ("ＯＫ" under the
 # panel), an unranked one is acknowledged; waits for the continue question and prints its
@@ -186,6 +120,7 @@ answer_yes() {
 
 start_display
 setup_game_folder
+play_shots="$work"
 cd "$work"
 
 note "start-up: $starts runs of each program"

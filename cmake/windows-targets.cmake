@@ -53,13 +53,16 @@ if(BUILD_TESTING)
     set_tests_properties(wine.win32 PROPERTIES TIMEOUT 300 RUN_SERIAL ON)
   endif()
 
-  # The real program under Wine and Xvfb, driven like a player.
+  # The real program under Wine and Xvfb, driven like a player; whole games are played
+  # from the table that a calendar second deals.
+  add_executable(tobimeku_deal_pairs bench/whole_program/deal_pairs.cpp)
+  target_link_libraries(tobimeku_deal_pairs PRIVATE tobimeku_core tobimeku_platform_headless)
   file(GLOB wine_display_tests CONFIGURE_DEPENDS tests/wine/*_test.sh)
   foreach(script ${wine_display_tests})
     get_filename_component(name ${script} NAME_WE)
     add_test(NAME wine.display.${name} COMMAND bash ${script} $<TARGET_FILE:tobimeku>
       ${CMAKE_SOURCE_DIR} ${wine_prefix})
-    set_tests_properties(wine.display.${name} PROPERTIES TIMEOUT 300 RUN_SERIAL ON)
+    set_tests_properties(wine.display.${name} PROPERTIES TIMEOUT 600 RUN_SERIAL ON)
   endforeach()
 
   # Tick pacing of the real Win32 loop; needs a display, so it is a tool, not a test.

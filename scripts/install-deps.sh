@@ -46,6 +46,8 @@ windows_packages=(
   dpkg-dev autoconf automake libtool make
   # running the Windows binaries here, and packing the release archive
   wine wine64 zip
+  # pasting a Japanese name into the game under Wine, which cannot type one
+  xclip
 )
 
 case "$mode" in

@@ -28,6 +28,9 @@ GOLDEN = [
     ("", -2147483648, 2147483647, 0),
 ]
 DEFAULTS = [("none", 0, 0, 0)] * 5
+# A table no game can enter (a game scores at most 100000 points): for playing the
+# unranked ending.
+UNBEATABLE = [("名人", 2147483647, 1, 100)] * 5
 
 
 def record_file(entries):
@@ -38,6 +41,7 @@ def record_file(entries):
 
 
 here = os.path.dirname(os.path.abspath(__file__))
-for file_name, entries in (("golden.rck", GOLDEN), ("default.rck", DEFAULTS)):
+for file_name, entries in (("golden.rck", GOLDEN), ("default.rck", DEFAULTS),
+                           ("unbeatable.rck", UNBEATABLE)):
     with open(os.path.join(here, file_name), "wb") as out:
         out.write(record_file(entries))

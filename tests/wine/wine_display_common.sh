@@ -1,0 +1,81 @@
+# Shared by the tests that drive the real tobimeku.exe under Wine and Xvfb. Source it after
+# tests/display/display_common.sh; it is not a test. The caller sets
+#   binary      the tobimeku.exe of the build
+#   source_dir  the source folder
+#   prefix      the build's Wine prefix
+
+# Wine's desktop process belongs to the display its server was started with: no server of
+# another test is reused, and ours ends with our display (these tests run alone).
+stop_wine() { WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; }
+wine_cleanup() {
+  stop_wine
+  game_pid=""
+  cleanup || true
+}
+
+# Starts the game copied into $work, from another folder as a shortcut would, so that it
+# must find its own; sets game_pid and window. Wine may first have to make its prefix.
+start_wine_game() {
+  cp "$binary" "$work/tobimeku.exe"
+  (cd / && exec bash "$source_dir/tests/wine/wine_run.sh" "$prefix" "$work/tobimeku.exe") &
+  game_pid=$!
+  window=""
+  for _ in $(seq 12); do
+    window=$(wait_for_window "トビメク") && break
+    kill -0 "$game_pid" 2>/dev/null || fail "the program ended before its window appeared"
+  done
+  [ -n "$window" ] || fail "the window never appeared"
+}
+
+# Waits for the program's end and fails unless its exit code is 0 ($1 says after what).
+expect_clean_exit() {
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "exit code $status after $1"
+}
+
+window_size() { xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+width_is() { local size; size=$(window_size); [ "${size%%x*}" = "$1" ]; }
+# The rows of the menu bar above a client area $1 pixels high.
+menu_rows() { local size; size=$(window_size); echo $((${size#*x} - $1)); }
+
+# "r,g,b" at a client position (the X window holds the menu bar above the client area).
+client_pixel() { pixel_at "$window" "$1" $(($2 + menu_height)); }
+green_dominates() { local r g b; IFS=, read -r r g b <<<"$(client_pixel "$1" "$2")"; [ "$g" -gt "$r" ] && [ "$g" -gt "$b" ]; }
+is_white() { [ "$(client_pixel "$1" "$2")" = "255,255,255" ]; }
+
+# Points at a client position, lets the game see the pointer arrive, then clicks there.
+press() {
+  xdotool mousemove --window "$window" "$1" $(($2 + menu_height))
+  sleep 0.3
+  xdotool click 1
+}
+
+# Opens the menu bar's menu at x $1 and clicks its item $2 rows below the bar.
+menu_item() {
+  xdotool mousemove --window "$window" "$1" $((menu_height / 2)) click 1
+  sleep 0.8
+  xdotool mousemove --window "$window" $(($1 + 30)) $((menu_height + $2)) click 1
+}
+
+# Waits for a message box captioned $1 (a second window when it is the game's own
+# caption) and prints its id.
+wait_for_box() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --name "^$1\$" 2>/dev/null | grep -vx "$window" | tail -n 1)
+    [ -n "$id" ] && window_viewable "$id" && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Answers box $1 with key $2 (the pointer over the box gives it the keyboard) and waits
+# until the box is gone.
+answer_box() {
+  xdotool mousemove --window "$1" 10 10
+  sleep 0.2
+  xdotool key "$2"
+  WAIT_TRIES=50 wait_until window_gone "$1" || fail "box $1 stayed open after $2"
+}
