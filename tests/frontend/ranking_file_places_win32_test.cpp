@@ -243,20 +243,22 @@ TEST(RecordFilePlacesOnWindows, NothingThePlayerHadIsLost) {
          ExpectKept("record.rck.bad", kDamagedFile);
          EXPECT_TRUE(AttributesOf("record.rck.bad") & FILE_ATTRIBUTE_HIDDEN);
        }},
-      {"in a folder named in Japanese",
+      {"in a folder named in Japanese, beside a copy the player made",
        [] {
          fs::create_directory(u8"たろうのゲーム");
          fs::current_path(u8"たろうのゲーム");
          WriteBytes("record.rck", kDamagedFile);
+         WriteBytes(fs::path(u8"record - コピー.rck"), kOldFile);
          WriteBytes(TemporaryOf(EndedProcess(), 0), "half a save");
        },
        false,
        true,
        "record.rck",
-       {"record.rck", "record.rck.bad"},
+       {"record - コピー.rck", "record.rck", "record.rck.bad"},
        [] {
          EXPECT_EQ(fs::current_path().filename(), fs::path(u8"たろうのゲーム"));
          ExpectKept("record.rck.bad", kDamagedFile);
+         ExpectKept(fs::path(u8"record - コピー.rck"), kOldFile);
        }},
   };
   for (const Place& place : places) RunGame(place);
