@@ -22,8 +22,8 @@ if(BUILD_TESTING)
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS tests/*_test.cpp tests/support/*.cpp)
   list(FILTER test_sources EXCLUDE REGEX "/tests/win32/")
   # The record file at every kind of place: named pipes, devices, symbolic links, mode bits
-  # and another user's rights, all POSIX; Windows' read-only file is covered by the save
-  # failure tests.
+  # and another user's rights, all POSIX; ranking_file_places_win32_test.cpp holds the
+  # places a Windows folder has.
   list(FILTER test_sources EXCLUDE REGEX "/tests/frontend/ranking_file_places_test\\.cpp$")
   add_executable(tobimeku_tests ${test_sources})
   target_include_directories(tobimeku_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)

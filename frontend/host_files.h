@@ -28,6 +28,7 @@ struct PathFacts {
   std::uint32_t permissions = 0;  // the file's mode bits (0777 part)
   std::uint32_t owner = 0;
   std::uint32_t group = 0;
+  std::uint32_t attributes = 0;  // Windows: the file's attribute bits (hidden, system, ...)
 };
 
 PathFacts InspectPath(const std::string& path);
@@ -51,7 +52,7 @@ ReadOutcome ReadRegularFile(const std::string& path, std::size_t limit,
 
 // Gives a newly written file (open as `descriptor`) the owner and permissions of the file
 // it is about to replace, as far as this process may; a file it may not give away keeps
-// this process as owner.
+// this process as owner. On Windows these are the hidden and system attributes.
 void MatchOwnerAndPermissions(int descriptor, const PathFacts& original);
 
 // Modification age in seconds of a plain file that is not a link; nullopt for anything else.

@@ -118,6 +118,7 @@ PathFacts InspectPath(const std::string& path) {
     return facts;
   }
   facts.kind = PathKind::RegularFile;
+  facts.attributes = data.dwFileAttributes;
   const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -180,8 +181,18 @@ ReadOutcome ReadRegularFile(const std::string& path, std::size_t limit,
 }
 
 // The new file takes the folder's inherited access rules, as the file it replaces did; a
-// read-only file is never replaced, so there is no attribute to carry over.
-void MatchOwnerAndPermissions(int, const PathFacts&) {}
+// read-only file is never replaced. A file the player hid stays hidden: its hidden and
+// system attributes go over to the new file, which the rename then carries into place.
+void MatchOwnerAndPermissions(int descriptor, const PathFacts& original) {
+  const DWORD carried = original.attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  if (carried == 0) return;
+  const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  if (file == INVALID_HANDLE_VALUE) return;
+  // Zero times are left as they are; the new bytes still want backing up (archive).
+  FILE_BASIC_INFO info{};
+  info.FileAttributes = carried | FILE_ATTRIBUTE_ARCHIVE;
+  SetFileInformationByHandle(file, FileBasicInfo, &info, sizeof info);
+}
 
 std::optional<double> RegularFileAgeSeconds(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -194,8 +205,9 @@ std::optional<double> RegularFileAgeSeconds(const std::string& path) {
   return Seconds(now) - Seconds(data.ftLastWriteTime);
 }
 
+// A long has 32 bits here, so every positive one is a possible process id.
 bool IsLiveProcess(long pid) {
-  if (pid <= 0 || pid > long(MAXDWORD)) return false;
+  if (pid <= 0) return false;
   const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
   // One this user may not look at still runs.
   if (!process) return GetLastError() == ERROR_ACCESS_DENIED;

@@ -1,7 +1,9 @@
 #include "frontend/record_file_keeping.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -11,15 +13,17 @@ namespace {
 constexpr int kKeptNames = 1000;
 
 // A run of decimal digits at the start of `text`, taken off it; nullopt when there is none
-// or it is too long for a process id.
+// or it is too long for a process id. A long has only 32 bits on Windows, where the writer
+// never names a larger number.
 std::optional<long> TakeNumber(std::string_view& text) {
   std::size_t digits = 0;
   while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
   if (digits == 0 || digits > 10) return std::nullopt;
-  long value = 0;
-  for (std::size_t i = 0; i < digits; ++i) value = value * 10 + (text[i] - '0');
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < digits; ++i) value = value * 10 + std::uint64_t(text[i] - '0');
+  if (value > std::uint64_t(std::numeric_limits<long>::max())) return std::nullopt;
   text.remove_prefix(digits);
-  return value;
+  return long(value);
 }
 
 }  // namespace

@@ -7,10 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,71 +15,20 @@
 #include "frontend/title_scene_driver.h"
 #include "platform/headless/headless.h"
 #include "ranking_test_files.h"
+#include "support/record_file_places.h"
 #include "support/temp_directory.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kOldText = "[record]old,3,2,1:none,0,0,0:none,0,0,0:none,0,0,0:none,0,0,0";
-const std::string kOldFile = ScrambledFile(kOldText);
-// A foreign file: the header differs in one letter.
-const std::string kDamagedFile = ScrambledFile("[Record]old,3,2,1:none,0,0,0");
-const char kSaveFailed[] = "ランキングファイルの保存に失敗しました";
-
 fs::perms PermissionsOf(const fs::path& path) {
   return fs::status(path).permissions() & fs::perms::mask;
-}
-
-// The first entry of the record file at `path`, or nullopt when it does not load.
-std::optional<std::string> FirstNameIn(const fs::path& path) {
-  RankingTable table;
-  RecordBuffer buffer;
-  if (!table.Load(buffer, path.string())) return std::nullopt;
-  return std::string(table.entries[0].name);
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes, fs::perms permissions) {
   WriteBytes(path, bytes);
   fs::permissions(path, permissions);
-}
-
-struct Place {
-  const char* name;
-  std::function<void()> make;  // lays out the place in the working directory
-  bool loads;                  // the Game starts with the file's ranking, not the defaults
-  bool saved;                  // no message at the end
-  const char* newFileAt;       // where the new ranking is afterwards (null: nowhere)
-  std::vector<std::string> folderAfter;  // the working directory's names afterwards
-  std::function<void()> check;           // where the old bytes are, and anything else
-};
-
-// Starts a Game on the place, gives it a new first entry and ends it.
-void RunGame(const Place& place) {
-  SCOPED_TRACE(place.name);
-  headless::Reset();
-  TempDirectory directory;
-  place.make();
-
-  auto game = std::make_unique<Game>();
-  EXPECT_STREQ(game->ranking.entries[0].name, place.loads ? "old" : "none");
-  game->ranking.Insert(1, 5000, 9, 99);
-  game->ranking.SetName(1, "new");
-  if (!place.saved) headless::AnswerNextMessageBox(platform::MessageAnswer::Ok);
-  game.reset();
-
-  if (place.saved) {
-    EXPECT_TRUE(headless::ShownMessageBoxes().empty());
-  } else {
-    ASSERT_EQ(headless::ShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(headless::ShownMessageBoxes()[0].text, kSaveFailed);
-  }
-  if (place.newFileAt) {
-    EXPECT_EQ(FirstNameIn(place.newFileAt), "new");
-  }
-  EXPECT_EQ(FolderContents("."), place.folderAfter);
-  if (place.check) place.check();
-  headless::Reset();
 }
 
 TEST(RecordFilePlaces, AsAnyUser) {
@@ -148,19 +93,13 @@ TEST(RecordFilePlaces, AsAnyUser) {
       {"a 4 GiB file is not read",
        [] {
          WriteBytes("record.rck", kOldFile);
-         fs::resize_file("record.rck", std::uintmax_t(4) << 30);
+         fs::resize_file("record.rck", kHugeFileSize);
        },
        false,
        true,
        "record.rck",
        {"record.rck", "record.rck.bad"},
-       [] {
-         EXPECT_EQ(fs::file_size("record.rck.bad"), std::uintmax_t(4) << 30);
-         std::string head(kOldFile.size(), '\0');
-         std::ifstream("record.rck.bad", std::ios::binary)
-             .read(head.data(), std::streamsize(head.size()));
-         EXPECT_EQ(head, kOldFile);
-       }},
+       [] { ExpectHugeRecordFile("record.rck.bad"); }},
       {"a folder",
        [] {
          fs::create_directory("record.rck");

@@ -34,7 +34,9 @@ inline std::vector<std::string> FolderContents(const std::filesystem::path& fold
   std::vector<std::string> names;
   for (const std::filesystem::directory_entry& entry :
        std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
+    // As UTF-8: on Windows the narrow form cannot hold every name.
+    const std::u8string name = entry.path().filename().u8string();
+    names.emplace_back(name.begin(), name.end());
   }
   std::sort(names.begin(), names.end());
   return names;
