@@ -75,6 +75,14 @@ play_a_game() {
   take_pairs "$seed" 0.3
 }
 
+# Answers the continue question $1 No and waits until the title takes clicks again.
+decline_to_continue() {
+  answer_box "$1" alt+n
+  WAIT_TRIES=100 wait_until width_is 640 || fail "No did not return to the title"
+  menu_height=$(menu_rows 480)
+  sleep 2 # the title fades in, and takes no click until it has
+}
+
 # The row (1 to 5) whose name field is open on the ranking panel, once the panel is up.
 name_row() {
   local rank
@@ -144,10 +152,7 @@ answer_box "$box" Return
 box=$(wait_for_box "コンティニュー") || fail "no continue question after the ranking"
 shot ranking_with_name
 box_shot "$box" continue_question
-answer_box "$box" alt+n
-WAIT_TRIES=100 wait_until width_is 640 || fail "No did not return to the title"
-menu_height=$(menu_rows 480)
-sleep 2
+decline_to_continue "$box"
 press 320 380
 box=$(wait_for_box "トビメク") || fail "the end button did not ask"
 box_shot "$box" quit_question
@@ -177,10 +182,7 @@ done
 box_shot "$box" score
 answer_box "$box" Return
 box=$(wait_for_box "コンティニュー") || fail "no continue question after the score"
-answer_box "$box" alt+n
-WAIT_TRIES=100 wait_until width_is 640 || fail "No did not return to the title"
-menu_height=$(menu_rows 480)
-sleep 2
+decline_to_continue "$box"
 menu_item 20 27
 box=$(wait_for_box "トビメク") || fail "the game menu's quit did not ask"
 answer_box "$box" Return
