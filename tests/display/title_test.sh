@@ -121,10 +121,21 @@ same_area() {
   convert "$work/$2.png" -crop "$5x$6+$3+$(($4 + menu_height))" +repage "$work/b.png"
   compare -metric AE "$work/a.png" "$work/b.png" null: 2>/dev/null
 }
+# The field drawn once the typed keys have all been taken: two shots alike in a row.
+settled_shot() {
+  shot "$1"
+  for _ in $(seq 20); do
+    sleep 0.2
+    shot settling
+    same_area "$1" settling 201 205 190 20 && return 0
+    cp "$work/settling.png" "$work/$1.png"
+  done
+  return 1
+}
 xdotool type --delay 40 "1234567890"
-shot field_short
+settled_shot field_short || fail "the name field kept changing"
 xdotool type --delay 40 "123456789012345678901234567890"
-shot field_full
+settled_shot field_full || fail "the name field kept changing"
 same_area field_short field_full 201 205 50 20 || fail "the name field scrolled"
 same_area field_short field_full 201 205 190 20 && fail "typing on added nothing to the field"
 xdotool key ctrl+a
