@@ -20,10 +20,10 @@ bool IsRank(int rank) { return rank >= 1 && rank <= kRankingPlaces; }
 std::string RecordFilePath() { return HostPath(".\\record.rck"); }
 
 bool RankingTable::Load(RecordBuffer& buffer, const std::string& path) {
-  return ReadRecordFile(path, buffer, entries) == RecordFileState::Loaded;
+  return ReadRecordFile(path, buffer, entries, &cameFrom) == RecordFileState::Loaded;
 }
 
-bool RankingTable::Save(RecordBuffer& buffer, const std::string& path, const FileOps& ops) const {
+bool RankingTable::Save(RecordBuffer& buffer, const std::string& path, const FileOps& ops) {
   const std::string text = FormatRecordText(entries);
   buffer.reset();
   buffer.reset(new (std::nothrow) std::uint8_t[text.size() + 1]);
@@ -33,7 +33,10 @@ bool RankingTable::Save(RecordBuffer& buffer, const std::string& path, const Fil
   // A byte equal to the key has become NUL and ends the stored text there; names that
   // went through NameForRecord hold no such byte.
   const std::size_t length = strnlen(reinterpret_cast<const char*>(buffer.get()), text.size());
-  return SaveRecordFile(path, std::span<const std::uint8_t>(buffer.get(), length + 1), ops);
+  const std::span<const std::uint8_t> bytes(buffer.get(), length + 1);
+  if (!SaveRecordFile(path, bytes, cameFrom, ops)) return false;
+  cameFrom.emplace(bytes.begin(), bytes.end());
+  return true;
 }
 
 void RankingTable::SetDefaults() {

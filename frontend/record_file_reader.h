@@ -6,12 +6,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "frontend/ranking_entry.h"
 
 // The buffer that holds the record file's text between Load or Save and the next one.
 using RecordBuffer = std::unique_ptr<std::uint8_t[]>;
+
+// A record file's bytes exactly as they lie on the disk: scrambled, with the NUL at the end.
+using RecordFileBytes = std::vector<std::uint8_t>;
 
 // The largest file taken for a record file. A real one holds at most five 19-byte names and
 // fifteen numbers (well under 1 KiB); the cap leaves ample room for any hand-edited file
@@ -28,6 +33,8 @@ enum class RecordFileState {
 
 // Reads the file at `path` without blocking and, when it is a record file, stores what it
 // holds into `entries`, leaving the unscrambled text in `buffer`. Otherwise `entries` is
-// unchanged.
+// unchanged. `asOnDisk`, when given, receives the bytes read when the file is a record
+// file, and nullopt otherwise.
 RecordFileState ReadRecordFile(const std::string& path, RecordBuffer& buffer,
-                               RankingEntries& entries);
+                               RankingEntries& entries,
+                               std::optional<RecordFileBytes>* asOnDisk = nullptr);

@@ -10,15 +10,19 @@ namespace {
 // What the save may do with what lies at the file's place.
 enum class Verdict { Replace, KeepAsideFirst, Refuse };
 
-Verdict Judge(RecordFileState state, const PathFacts& facts, bool reachedThroughLink) {
+// `savedRankingCameFromIt`: a record file there is the one the ranking being saved came from.
+Verdict Judge(RecordFileState state, bool savedRankingCameFromIt, const PathFacts& facts,
+              bool reachedThroughLink) {
   switch (state) {
     case RecordFileState::Missing:
       return Verdict::Replace;
     case RecordFileState::Unreadable:
       return Verdict::Refuse;
     case RecordFileState::Empty:
-    case RecordFileState::Loaded:
       return facts.writable ? Verdict::Replace : Verdict::Refuse;
+    case RecordFileState::Loaded:
+      if (savedRankingCameFromIt) return facts.writable ? Verdict::Replace : Verdict::Refuse;
+      break;  // it may hold results the ranking being saved does not
     case RecordFileState::Unusable:
       break;
   }
@@ -38,7 +42,7 @@ Verdict Judge(RecordFileState state, const PathFacts& facts, bool reachedThrough
 }  // namespace
 
 bool SaveRecordFile(const std::string& path, std::span<const std::uint8_t> bytes,
-                    const FileOps& ops) {
+                    const std::optional<RecordFileBytes>& cameFrom, const FileOps& ops) {
   const std::optional<std::string> target = FollowLinks(path);
   if (!target) {
     errno = ELOOP;
@@ -47,10 +51,15 @@ bool SaveRecordFile(const std::string& path, std::span<const std::uint8_t> bytes
 
   RecordBuffer scratchBuffer;
   RankingEntries scratchEntries{};
-  const RecordFileState state = ReadRecordFile(*target, scratchBuffer, scratchEntries);
+  std::optional<RecordFileBytes> onDisk;
+  const RecordFileState state = ReadRecordFile(*target, scratchBuffer, scratchEntries, &onDisk);
   const PathFacts facts = InspectPath(*target);
   Replacement replacement;
-  switch (Judge(state, facts, *target != path)) {
+  // Compared byte for byte: the same bytes hold nothing the ranking lacks, whoever wrote
+  // them; any other record file is kept, even one that lists the same results, which
+  // costs a spare file and never a result.
+  const bool savedRankingCameFromIt = onDisk.has_value() && onDisk == cameFrom;
+  switch (Judge(state, savedRankingCameFromIt, facts, *target != path)) {
     case Verdict::Refuse:
       errno = EACCES;
       return false;

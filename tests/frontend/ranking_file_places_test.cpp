@@ -1,6 +1,7 @@
 // Whatever lies at the record file's place when the game starts and ends, nothing the player
-// had is destroyed: a file that does not load is kept aside, a file the player may not read
-// or write is left as it is (and the failed save is shown), a link keeps working.
+// had is destroyed: a file that does not load, or a ranking the game did not read, is kept
+// aside, a file the player may not read or write is left as it is (and the failed save is
+// shown), a link keeps working.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,6 +175,44 @@ TEST(RecordFilePlaces, AsAnyUser) {
        nullptr,
        {"record.rck"},
        [] { EXPECT_TRUE(fs::is_character_file("/dev/null")); }},
+      {"a ranking another program writes over the record file while the game runs",
+       [] { WriteFile("record.rck", kOldFile, fs::perms(0640)); },
+       true,
+       true,
+       "record.rck",
+       {"record.rck", "record.rck.bad"},
+       [] {
+         EXPECT_EQ(ReadBytes("record.rck.bad"), kOtherFile);
+         EXPECT_EQ(PermissionsOf("record.rck"), fs::perms(0640));
+       },
+       [] { WriteBytes("record.rck", kOtherFile); }},
+      {"a ranking put where there was none while the game runs",
+       [] {},
+       false,
+       true,
+       "record.rck",
+       {"record.rck", "record.rck.bad"},
+       [] { EXPECT_EQ(ReadBytes("record.rck.bad"), kOtherFile); },
+       [] { WriteBytes("record.rck", kOtherFile); }},
+      {"a damaged file the player mends while the game runs",
+       [] { WriteBytes("record.rck", kDamagedFile); },
+       false,
+       true,
+       "record.rck",
+       {"record.rck", "record.rck.bad"},
+       [] { EXPECT_EQ(ReadBytes("record.rck.bad"), kOtherFile); },
+       [] { WriteBytes("record.rck", kOtherFile); }},
+      {"the ranking the game read, put in place again while it runs",
+       [] { WriteBytes("record.rck", kOldFile); },
+       true,
+       true,
+       "record.rck",
+       {"record.rck"},
+       nullptr,
+       [] {
+         fs::remove("record.rck");
+         WriteBytes("record.rck", kOldFile);
+       }},
   };
   for (const Place& place : places) RunGame(place);
 }
@@ -198,6 +237,17 @@ TEST(RecordFilePlaces, AsAnUnprivilegedUser) {
          fs::permissions("record.rck", fs::perms(0600));
          EXPECT_EQ(ReadBytes("record.rck"), kOldFile);
        }},
+      {"a file that may not be read at the start, made readable while the game runs",
+       [] { WriteFile("record.rck", kOldFile, fs::perms(0000)); },
+       false,
+       true,
+       "record.rck",
+       {"record.rck", "record.rck.bad"},
+       [] {
+         EXPECT_EQ(ReadBytes("record.rck.bad"), kOldFile);
+         EXPECT_EQ(PermissionsOf("record.rck"), fs::perms(0600));
+       },
+       [] { fs::permissions("record.rck", fs::perms(0600)); }},
       {"a read-only record file",
        [] { WriteFile("record.rck", kOldFile, fs::perms(0444)); },
        true,
@@ -246,39 +296,57 @@ TEST(RecordFilePlaces, AsAnUnprivilegedUser) {
   for (const Place& place : places) RunGame(place);
 }
 
-// A whole game on a damaged file: it starts with the defaults, the name the player enters is
-// saved into a new file, and the old bytes are kept aside exactly; the save at the end does
-// not move the new file again.
-TEST(RecordFilePlaces, AWholeGameOnADamagedFileKeepsItAside) {
-  GameHarness harness(GameHarness::Artwork::Present,
-                      [] { WriteBytes("record.rck", kDamagedFile); });
-  Game& game = harness.TheGame();
-  title_driver::StartToTitle(harness);
-  title_driver::StartGameFromTitle(game);
-  EXPECT_STREQ(game.ranking.entries[0].name, "none");
-  title_driver::PlayTable(game, 0, 40);
-  ASSERT_TRUE(title_driver::AdvanceUntil([&] { return game.sceneStep == 7; }, 5000));
-  headless::SetTextFieldText("ゆう");
-  headless::AnswerNextMessageBox(platform::MessageAnswer::No);
-  title_driver::ClickButton(game, 'o');
-  headless::Advance(10);
+// A whole game on a file that holds no ranking the game read: a damaged file (it starts with
+// the defaults), or a ranking another program writes while the game is played. The name the
+// player enters is saved into a new file, and the old bytes are kept aside exactly; the save
+// at the end does not move the game's own new file again.
+TEST(RecordFilePlaces, AWholeGameKeepsAsideWhatItDidNotRead) {
+  struct Case {
+    const char* name;
+    std::string atStart;
+    const char* firstNameAtStart;
+    std::string writtenWhilePlaying;  // empty: nothing
+    std::string keptAside;
+    const char* secondNameSaved;
+  };
+  const Case cases[] = {
+      {"a damaged file", kDamagedFile, "none", "", kDamagedFile, "none"},
+      {"a ranking written while the game is played", kOldFile, "old", kOtherFile, kOtherFile,
+       "old"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameHarness harness(GameHarness::Artwork::Present,
+                        [&] { WriteBytes("record.rck", c.atStart); });
+    Game& game = harness.TheGame();
+    const fs::path folder = harness.Directory().Path();
+    title_driver::StartToTitle(harness);
+    title_driver::StartGameFromTitle(game);
+    EXPECT_STREQ(game.ranking.entries[0].name, c.firstNameAtStart);
+    if (!c.writtenWhilePlaying.empty()) WriteBytes(folder / "record.rck", c.writtenWhilePlaying);
+    title_driver::PlayTable(game, 0, 40);
+    ASSERT_TRUE(title_driver::AdvanceUntil([&] { return game.sceneStep == 7; }, 5000));
+    headless::SetTextFieldText("ゆう");
+    headless::AnswerNextMessageBox(platform::MessageAnswer::No);
+    title_driver::ClickButton(game, 'o');
+    headless::Advance(10);
 
-  const fs::path folder = harness.Directory().Path();
-  EXPECT_EQ(ReadBytes(folder / "record.rck.bad"), kDamagedFile);
-  RankingTable onDisk;
-  RecordBuffer buffer;
-  ASSERT_TRUE(onDisk.Load(buffer, (folder / "record.rck").string()));
-  EXPECT_EQ(onDisk.entries[0].points, game.ranking.entries[0].points);
-  EXPECT_STREQ(onDisk.entries[0].name, game.ranking.entries[0].name);
-  EXPECT_STREQ(onDisk.entries[1].name, "none");
+    EXPECT_EQ(ReadBytes(folder / "record.rck.bad"), c.keptAside);
+    RankingTable onDisk;
+    RecordBuffer buffer;
+    ASSERT_TRUE(onDisk.Load(buffer, (folder / "record.rck").string()));
+    EXPECT_EQ(onDisk.entries[0].points, game.ranking.entries[0].points);
+    EXPECT_STREQ(onDisk.entries[0].name, game.ranking.entries[0].name);
+    EXPECT_STREQ(onDisk.entries[1].name, c.secondNameSaved);
 
-  const std::string saved = ReadBytes(folder / "record.rck");
-  RecordBuffer endBuffer;
-  ASSERT_TRUE(game.ranking.Save(endBuffer));  // as the end of the program saves
-  EXPECT_EQ(ReadBytes(folder / "record.rck"), saved);
-  EXPECT_EQ(FolderContents(folder / "."),
-            (std::vector<std::string>{"record.rck", "record.rck.bad", "res"}));
-  EXPECT_EQ(headless::ShownMessageBoxes().size(), 1u) << "only the question to continue";
+    const std::string saved = ReadBytes(folder / "record.rck");
+    RecordBuffer endBuffer;
+    ASSERT_TRUE(game.ranking.Save(endBuffer));  // as the end of the program saves
+    EXPECT_EQ(ReadBytes(folder / "record.rck"), saved);
+    EXPECT_EQ(FolderContents(folder / "."),
+              (std::vector<std::string>{"record.rck", "record.rck.bad", "res"}));
+    EXPECT_EQ(headless::ShownMessageBoxes().size(), 1u) << "only the question to continue";
+  }
 }
 
 }  // namespace

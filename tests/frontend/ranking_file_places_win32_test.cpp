@@ -1,7 +1,9 @@
 // The record file at the places a Windows player's folder can hold: nothing the player had
-// is destroyed. A file that does not load is kept aside, a read-only file or one another
-// program holds open is left as it is (and the failed save is shown), a replaced file keeps
-// its hidden and system attributes, and the temporary files of ended saves are cleared.
+// is destroyed. A file that does not load, or a ranking the game did not read (another
+// program held the file when it started, or put a new one there since), is kept aside, a
+// read-only file or one another program holds open is left as it is (and the failed save
+// is shown), a replaced file keeps its hidden and system attributes, and the temporary
+// files of ended saves are cleared.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <winioctl.h>
@@ -180,6 +182,25 @@ TEST(RecordFilePlacesOnWindows, NothingThePlayerHadIsLost) {
          CloseAsAnotherProgram();
          ExpectKept("record.rck", kOldFile);
        }},
+      {"a record file another program holds without sharing at the start, then lets go",
+       [] {
+         WriteBytes("record.rck", kOldFile);
+         OpenAsAnotherProgram(L"record.rck", 0);
+       },
+       false,
+       true,
+       "record.rck",
+       {"record.rck", "record.rck.bad"},
+       [] { ExpectKept("record.rck.bad", kOldFile); },
+       [] { CloseAsAnotherProgram(); }},
+      {"a record file another program replaces while the game runs",
+       [] { WriteBytes("record.rck", kOldFile); },
+       true,
+       true,
+       "record.rck",
+       {"record.rck", "record.rck.bad"},
+       [] { ExpectKept("record.rck.bad", kOtherFile); },
+       [] { WriteBytes("record.rck", kOtherFile); }},
       {"a record file another program holds, sharing only reading",
        [] {
          WriteBytes("record.rck", kOldFile);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game.h"
@@ -26,6 +27,16 @@ const std::string kOldText = "[record]old,3,2,1:none,0,0,0:none,0,0,0:none,0,0,0
 RankingTable NewTable() {
   RankingTable table;
   table.SetDefaults();
+  table.Insert(1, 1666, 60, 100);
+  table.SetName(1, "new");
+  return table;
+}
+
+// The ranking a game played on the file at `path` has: the file's, with a new first entry.
+RankingTable NewTableFrom(const fs::path& path) {
+  RankingTable table;
+  RecordBuffer buffer;
+  EXPECT_TRUE(table.Load(buffer, path.string()));
   table.Insert(1, 1666, 60, 100);
   table.SetName(1, "new");
   return table;
@@ -94,7 +105,7 @@ TEST(RankingSave, AFailureMidwayLeavesThePreviousFile) {
     WriteBytes(path, ScrambledFile(kOldText));
     g_writes = 0;
     RecordBuffer buffer;
-    const RankingTable table = NewTable();
+    RankingTable table = NewTableFrom(path);
     EXPECT_EQ(table.Save(buffer, path.string(), c.ops), c.saved);
 
     RankingTable loaded;
@@ -110,10 +121,10 @@ int FailKeepAside(const char*, const char*) {
   return -1;
 }
 
-// A file that did not load is kept aside only once the new bytes are on the disk: a failure
-// at any step, or a crash between the steps, leaves its bytes under one of the two names.
-TEST(RankingSave, AFileThatDidNotLoadSurvivesAFailureAtAnyStep) {
-  const std::string damaged = ScrambledFile("[Record]old,3,2,1");
+// A file that did not load, or a ranking the table never read, is kept aside only once the
+// new bytes are on the disk: a failure at any step, or a crash between the steps, leaves
+// its bytes under one of the two names.
+TEST(RankingSave, AFileThatIsKeptAsideSurvivesAFailureAtAnyStep) {
   struct Case {
     const char* name;
     FileOps ops;
@@ -143,16 +154,23 @@ TEST(RankingSave, AFileThatDidNotLoadSurvivesAFailureAtAnyStep) {
        {"record.rck", "record.rck.bad"},
        "record.rck.bad"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDirectory directory;
-    const fs::path path = directory.Path() / "record.rck";
-    WriteBytes(path, damaged);
-    g_writes = 0;
-    RecordBuffer buffer;
-    EXPECT_EQ(NewTable().Save(buffer, path.string(), c.ops), c.saved);
-    EXPECT_EQ(FolderContents(directory.Path()), c.folderAfter);
-    EXPECT_EQ(ReadBytes(directory.Path() / c.oldBytesAt), damaged);
+  const std::pair<const char*, std::string> oldFiles[] = {
+      {"a damaged file", ScrambledFile("[Record]old,3,2,1")},
+      {"a ranking the table never read", ScrambledFile(kOldText)},
+  };
+  for (const auto& [kind, old] : oldFiles) {
+    SCOPED_TRACE(kind);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      TempDirectory directory;
+      const fs::path path = directory.Path() / "record.rck";
+      WriteBytes(path, old);
+      g_writes = 0;
+      RecordBuffer buffer;
+      EXPECT_EQ(NewTable().Save(buffer, path.string(), c.ops), c.saved);
+      EXPECT_EQ(FolderContents(directory.Path()), c.folderAfter);
+      EXPECT_EQ(ReadBytes(directory.Path() / c.oldBytesAt), old);
+    }
   }
 }
 

@@ -34,6 +34,7 @@ void RunGame(const Place& place) {
   EXPECT_STREQ(game->ranking.entries[0].name, place.loads ? "old" : "none");
   game->ranking.Insert(1, 5000, 9, 99);
   game->ranking.SetName(1, "new");
+  if (place.whilePlaying) place.whilePlaying();
   if (!place.saved) headless::AnswerNextMessageBox(platform::MessageAnswer::Ok);
   game.reset();
 

@@ -1,8 +1,8 @@
 // A table of places for the record file, each run through a whole Game on the headless
 // backend: the place is laid out in a fresh working directory, the Game starts on it, a new
-// first entry is made, and the Game ends and saves. Each row says what the player sees and
-// what the folder holds afterwards, so that a row shows whether anything the player had
-// was lost.
+// first entry is made, other programs may change the place while it plays, and the Game
+// ends and saves. Each row says what the player sees and what the folder holds afterwards,
+// so that a row shows whether anything the player had was lost.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,10 @@
 
 inline const std::string kOldText = "[record]old,3,2,1:none,0,0,0:none,0,0,0:none,0,0,0:none,0,0,0";
 inline const std::string kOldFile = ScrambledFile(kOldText);
+// A ranking the game did not read when it started: one another program puts in place while
+// the game runs (a restored backup, a copy synchronised from another computer).
+inline const std::string kOtherFile =
+    ScrambledFile("[record]other,7,6,5:none,0,0,0:none,0,0,0:none,0,0,0:none,0,0,0");
 // A foreign file: the header differs in one letter.
 inline const std::string kDamagedFile = ScrambledFile("[Record]old,3,2,1:none,0,0,0");
 inline constexpr char kSaveFailed[] = "ランキングファイルの保存に失敗しました";
@@ -35,8 +39,9 @@ struct Place {
   bool loads;                  // the Game starts with the file's ranking, not the defaults
   bool saved;                  // no message at the end
   const char* newFileAt;       // where the new ranking is afterwards (null: nowhere)
-  std::vector<std::string> folderAfter;  // the working directory's names afterwards
-  std::function<void()> check;           // where the old bytes are, and anything else
+  std::vector<std::string> folderAfter;          // the working directory's names afterwards
+  std::function<void()> check;                   // where the old bytes are, and anything else
+  std::function<void()> whilePlaying = nullptr;  // what other programs do before the end
 };
 
 // Starts a Game on the place, gives it a new first entry and ends it.
