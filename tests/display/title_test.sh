@@ -9,17 +9,13 @@ binary="$1"
 source_dir="$2"
 shots="${3:-}"
 source "$(dirname "$0")/display_common.sh"
+source "$(dirname "$0")/play_by_clicks.sh"
 trap cleanup EXIT
 
 start_game
 menu_height=25
 
 client_size() { xwininfo -id "$window" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}'; }
-# Client coordinates of the game, below the menu bar.
-click() {
-  xdotool mousemove --window "$window" "$1" "$(($2 + menu_height))" click 1
-  sleep "${3:-0.15}"
-}
 shot() {
   import -window "$window" "$work/$1.png"
   [ -z "$shots" ] || cp "$work/$1.png" "$shots/"
@@ -29,7 +25,8 @@ mean_of() {
   convert "$work/$1.png" -crop "$4x$5+$2+$(($3 + menu_height))" -colorspace gray \
     -format '%[fx:mean]' info:
 }
-darker() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN{exit !(a < b - d)}'; }
+# Whether brightness $1 lies more than $3 below $2.
+darker_by() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN{exit !(a < b - d)}'; }
 wait_for_width() {
   for _ in $(seq 50); do
     read -r width height < <(client_size)
@@ -50,10 +47,10 @@ title_start=$(mean_of title 190 160 260 40)
 # Ranking view: the panel darkens the title; "ＯＫ" brings the title back.
 click 320 275 1
 shot ranking
-darker "$(mean_of ranking 190 160 260 40)" "$title_start" 0.1 || fail "no ranking panel over the title"
+darker_by "$(mean_of ranking 190 160 260 40)" "$title_start" 0.1 || fail "no ranking panel over the title"
 click 320 410 2
 shot title_again
-darker "$(mean_of title_again 190 160 260 40)" "$title_start" 0.05 && fail "the title did not come back"
+darker_by "$(mean_of title_again 190 160 260 40)" "$title_start" 0.05 && fail "the title did not come back"
 
 # Start: the title fades to black and the table is dealt, seeded with the calendar second.
 dealt_after=$(date +%s)
@@ -61,12 +58,9 @@ click 320 175 0.1
 wait_for_width 800 || fail "the table did not open at 800×600"
 dealt_before=$(date +%s)
 menu_height=$((height - 600))
-sleep 3
+wait_table_still || fail "the deal never came to rest"
 shot table
 
-slot_x() { echo $((18 + 95 * ($1 % 7) + 38)); }
-slot_y() { local tops=(24 150 276 402); echo $((${tops[$1 / 7]} + 51)); }
-click_slot() { click "$(slot_x "$1")" "$(slot_y "$1")" "${2:-0.15}"; }
 # The deal for a seed, as the game shuffles: pairs of slots, one pair a line.
 pairs_for_seed() {
   python3 - "$1" <<'PY'
@@ -88,29 +82,17 @@ for pair in slots.values():
 PY
 }
 
-# Which second dealt the table: a taken pair turns dark red, a miss stays bright.
-seed=""
-for candidate in $(seq $((dealt_after - 2)) $((dealt_before + 2))); do
-  read -r first second < <(pairs_for_seed "$candidate" | awk '$1 == 0 || $2 == 0')
-  click_slot "$first" 0.4
-  shot probe_open
-  click_slot "$second" 0.4
-  shot probe_pair
-  if darker "$(mean_of probe_pair $((18 + 95 * (first % 7))) "$(($(slot_y "$first") - 51))" 77 102)" \
-      "$(mean_of probe_open $((18 + 95 * (first % 7))) "$(($(slot_y "$first") - 51))" 77 102)" 0.03; then
-    seed="$candidate"
-    break
-  fi
-done
-[ -n "$seed" ] || fail "no deal matched the table"
-while read -r first second; do
-  [ "$first" -eq 0 ] || [ "$second" -eq 0 ] && continue
-  click_slot "$first"
-  click_slot "$second"
-done < <(pairs_for_seed "$seed")
+# Which second dealt the table (pairs taken from the likely seconds' deals), then every
+# pair of it.
+deal_pairs=(pairs_for_seed)
+play_shots="$work"
+seed=$(find_seed $((dealt_after - 2)) $((dealt_before + 2))) || fail "no deal matched the table"
+take_pairs "$seed"
 
-# The ranked result: the panel with the name field in the first row.
-sleep 2
+# The ranked result: the panel with the name field, white, in the first row.
+field_shown() { [ "$(pixel_at "$window" 380 $((215 + menu_height)))" = "255,255,255" ]; }
+wait_until field_shown || fail "no name field after the table was cleared"
+sleep 0.5
 shot ranked
 click 296 215 0.3
 xdotool key ctrl+a
