@@ -21,16 +21,28 @@ export WINEARCH=win64
 gothic=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
 substitutes='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
 
+# The prefix is there once its registry and its Windows font folder are.
+prefix_made() { [ -f "$prefix/system.reg" ] && [ -d "$prefix/drive_c/windows/Fonts" ]; }
+
 make_prefix() {
-  wineboot --init >/dev/null 2>&1
-  wineserver -w
+  # wineboot's own status says little: on a busy machine it may report a service that
+  # started late while the prefix is complete. What it made is looked at instead, and a
+  # second run finishes a prefix the first left incomplete.
+  local attempt
+  for attempt in 1 2; do
+    wineboot --init >/dev/null 2>&1 || true
+    wineserver -w || true
+    prefix_made && break
+  done
+  prefix_made || { echo "wine_run.sh: wineboot made no usable prefix in $prefix" >&2; return 1; }
   cp "$gothic" "$prefix/drive_c/windows/Fonts/ipag.ttf"
   local face
   for face in "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "MS Sans Serif" "Segoe UI" \
     "MS UI Gothic" "ＭＳ ゴシック" "MS Gothic"; do
-    wine reg add "$substitutes" /v "$face" /t REG_SZ /d "IPAGothic" /f >/dev/null 2>&1
+    wine reg add "$substitutes" /v "$face" /t REG_SZ /d "IPAGothic" /f >/dev/null 2>&1 ||
+      { echo "wine_run.sh: could not set the font substitute for $face" >&2; return 1; }
   done
-  wineserver -w
+  wineserver -w || true
   touch "$prefix/.tobimeku-ready"
 }
 
