@@ -194,8 +194,10 @@ cmp -s "$work/record.rck" "$golden/unbeatable.rck" || fail "the read-only rankin
 rm -rf "$work"
 
 echo "3. no artwork"
+# Started in its own folder: a game that ends at the start-up error still saves the
+# ranking where it works, as it does after any start.
 work=$(mktemp -d)
-start_wine_game
+start_wine_game "$work"
 window="" # the main window stays hidden behind the error
 box=$(wait_for_box "トビメク- 起動エラー") || fail "no start-up error"
 box_shot "$box" startup_error

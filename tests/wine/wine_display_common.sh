@@ -13,11 +13,12 @@ wine_cleanup() {
   cleanup || true
 }
 
-# Starts the game copied into $work, from another folder as a shortcut would, so that it
-# must find its own; sets game_pid and window. Wine may first have to make its prefix.
+# Starts the game copied into $work, from folder $1 (/ unless told: another folder, as a
+# shortcut would, so that it must find its own); sets game_pid and window. Wine may first
+# have to make its prefix.
 start_wine_game() {
   cp "$binary" "$work/tobimeku.exe"
-  (cd / && exec bash "$source_dir/tests/wine/wine_run.sh" "$prefix" "$work/tobimeku.exe") &
+  (cd "${1:-/}" && exec bash "$source_dir/tests/wine/wine_run.sh" "$prefix" "$work/tobimeku.exe") &
   game_pid=$!
   window=""
   for _ in $(seq 12); do
