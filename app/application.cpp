@@ -5,9 +5,10 @@
 
 #include "app/artwork_check.h"
 #include "app/idle_pass.h"
-#include "app/paths.h"
-#include "app/scenes.h"
-#include "gfx/shift_jis.h"
+#include "base/shift_jis.h"
+#include "platform/files/host_paths.h"
+#include "scenes/scenes.h"
+#include "scenes/window_actions.h"
 
 namespace {
 
@@ -97,23 +98,6 @@ void Application::OnCreate(platform::WindowHandle created) {
   // The presents scene's first step runs while the window is being created, before the
   // first idle pass turns the boot scene into the presents scene.
   PresentsScene(game);
-}
-
-bool SetClientSizeOrEnd(platform::WindowHandle window, std::int32_t width, std::int32_t height) {
-  if (platform::SetClientSizeKeepingCentre(window, width, height)) return true;
-  Warn(window, "トビメク", "クライアント領域調整に失敗しました");
-  platform::DestroyWindow(window);
-  platform::Quit(0);
-  return false;
-}
-
-void ConfirmClose(platform::WindowHandle window) {
-  platform::MessageAnswer answer =
-      platform::ShowMessageBox(window, ShiftJis("終了しますか？"), ShiftJis("トビメク"),
-                               platform::MessageIcon::Question, platform::MessageButtons::YesNo);
-  if (answer != platform::MessageAnswer::Yes) return;
-  platform::DestroyWindow(window);
-  platform::Quit(0);
 }
 
 void Application::OnCloseRequested() { ConfirmClose(window); }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "gfx/font.h"
 #include "gfx/surface.h"
 #include "platform/platform.h"
@@ -48,12 +48,3 @@ class Application : public platform::EventSink {
   Surface frameBuffer;
   platform::WindowHandle window = nullptr;
 };
-
-// Gives the main window a client area of width × height around its centre. When it
-// cannot, warns "クライアント領域調整に失敗しました", destroys the window and ends the
-// loop with code 0, and returns false: the game cannot go on in a window of the wrong size.
-bool SetClientSizeOrEnd(platform::WindowHandle window, std::int32_t width, std::int32_t height);
-
-// Asks "終了しますか？"; on Yes destroys the main window and ends the loop with code 0.
-// The close box, the quit menu item and the title's end button all come here.
-void ConfirmClose(platform::WindowHandle window);

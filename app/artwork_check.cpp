@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/paths.h"
+#include "platform/files/host_paths.h"
 
 bool ArtworkPresent() {
   if (!PathExists("RES", true)) return false;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <system_error>
 
-#include "app/paths.h"
+#include "platform/files/host_paths.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,7 @@
 #include "app/idle_pass.h"
 
-#include "app/game.h"
+#include "game/game.h"
+#include "scenes/scenes.h"
 
 SceneProgress SceneProgress::Of(const Game& game) {
   SceneProgress p;

@@ -2,7 +2,7 @@
 // transition runs, a left-button release cuts it short and everything else is ignored;
 // otherwise the event goes to the buttons, whose changed look is repainted at once, and a
 // release is also kept as the pending table click. Scenes poll the results.
-#include "app/game.h"
+#include "game/game.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "app/application.h"
 #include "app/command_line.h"
-#include "app/game.h"
 #include "app/game_folders.h"
+#include "game/game.h"
 
 int main(int argc, char** argv) {
   platform::TakeBackendOptions(argc, argv);

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "app/artwork_check.h"
-#include "app/paths.h"
 #include "gfx/surface.h"
+#include "platform/files/host_paths.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <numbers>
 #include <vector>
 
+#include "base/shift_jis.h"
 #include "gfx/polygon_region.h"
-#include "gfx/shift_jis.h"
 #include "gfx/surface.h"
 #include "memcpy_baseline.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
 #include "effects/transition_kinds.h"
+#include "game/game.h"
 #include "gfx/surface.h"
 #include "memcpy_baseline.h"
 

@@ -3,8 +3,8 @@
 #include <span>
 #include <string>
 
-#include "app/paths.h"
-#include "gfx/shift_jis.h"
+#include "base/shift_jis.h"
+#include "platform/files/host_paths.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "gfx/geometry.h"
+#include "base/geometry.h"
 #include "gfx/surface.h"
 
 class CardAtlas {

@@ -1,10 +1,6 @@
 #include "cards/deck.h"
 
 #include <algorithm>
-#include <cstring>
-
-#include "app/game.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -41,10 +37,4 @@ std::array<std::int32_t, kCardCount> DealOrder(std::int64_t seed) {
     deck[slot++] = id;
   }
   return deck;
-}
-
-void Deal(Game& game) {
-  std::memset(game.cardMap, 0, sizeof game.cardMap);
-  const std::array<std::int32_t, kCardCount> order = DealOrder(platform::CalendarSeconds());
-  std::copy(order.begin(), order.end(), game.deck);
 }

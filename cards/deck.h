@@ -7,8 +7,6 @@
 #include <array>
 #include <cstdint>
 
-class Game;
-
 inline constexpr int kCardCount = 28;
 
 // A face of the card atlas: suit and rank (jokers are suit 4, ranks 0 and 1).
@@ -42,6 +40,3 @@ class DealRandom {
 // The card id in each table slot (slot 0 first) for a seed: each draw v proposes the id
 // (v mod 28) + 1, which takes the next free slot unless it already lies on the table.
 std::array<std::int32_t, kCardCount> DealOrder(std::int64_t seed);
-
-// Clears the card map and fills the game's deck, seeded with the current calendar second.
-void Deal(Game& game);

@@ -24,7 +24,7 @@ if(BUILD_TESTING)
   # The record file at every kind of place: named pipes, devices, symbolic links, mode bits
   # and another user's rights, all POSIX; ranking_file_places_win32_test.cpp holds the
   # places a Windows folder has.
-  list(FILTER test_sources EXCLUDE REGEX "/tests/frontend/ranking_file_places_test\\.cpp$")
+  list(FILTER test_sources EXCLUDE REGEX "/tests/ranking/ranking_file_places_test\\.cpp$")
   add_executable(tobimeku_tests ${test_sources})
   target_include_directories(tobimeku_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # Wine shows the Linux file system as drive Z:.

@@ -5,7 +5,7 @@
 #include <new>
 #include <string_view>
 
-#include "gfx/shift_jis.h"
+#include "base/shift_jis.h"
 #include "gfx/surface.h"
 
 MessageBanner::~MessageBanner() { StopTimer(); }

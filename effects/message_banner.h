@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/geometry.h"
 #include "gfx/font.h"
-#include "gfx/geometry.h"
 #include "platform/platform.h"
 #include "timing/periodic_timer.h"
 

@@ -1,6 +1,6 @@
 #include "effects/screen_transition.h"
 
-#include "app/game.h"
+#include "effects/cpu_features.h"
 #include "gfx/surface.h"
 
 ScreenTransition::~ScreenTransition() { StopTimer(); }

@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/geometry.h"
 #include "effects/transition_kind.h"
-#include "gfx/geometry.h"
 #include "gfx/polygon_region.h"
 
 class Surface;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "frontend/ranking_entry.h"
-#include "frontend/record_scramble.h"
-#include "frontend/record_text.h"
+#include "ranking/ranking_entry.h"
+#include "ranking/record_scramble.h"
+#include "ranking/record_text.h"
 
 namespace {
 

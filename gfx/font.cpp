@@ -3,7 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "gfx/shift_jis.h"
+#include "base/shift_jis.h"
 #include "platform/platform.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "base/geometry.h"
 #include "gfx/font.h"
-#include "gfx/geometry.h"
 
 class Surface;
 

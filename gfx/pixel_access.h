@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "base/geometry.h"
 #include "gfx/clip.h"
-#include "gfx/geometry.h"
 #include "gfx/surface.h"
 
 // True for a Surface the per-pixel operations work on: it holds pixels of 3 bytes each.

@@ -1,8 +1,8 @@
 // The antialiased text: each character's glyph is rendered in grey levels (with the
 // Surface's glyph transform) and the text colour is mixed into the pixels by coverage.
+#include "base/shift_jis.h"
 #include "gfx/font.h"
 #include "gfx/glyph_drawing.h"
-#include "gfx/shift_jis.h"
 #include "gfx/surface.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gfx/geometry.h"
+#include "base/geometry.h"
 #include "gfx/glyph_transform.h"
 
 class Font;

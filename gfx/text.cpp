@@ -1,9 +1,9 @@
 // Measuring text and the plain (not antialiased) text output. Plain text is drawn from
 // black-and-white glyphs: every pixel a glyph covers takes the text colour, nothing is
 // mixed, as text without antialiasing looks.
+#include "base/shift_jis.h"
 #include "gfx/font.h"
 #include "gfx/glyph_drawing.h"
-#include "gfx/shift_jis.h"
 #include "gfx/surface.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "gfx/geometry.h"
+#include "base/geometry.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "gfx/geometry.h"
+#include "base/geometry.h"
 #include "platform/platform.h"
 #include "timing/periodic_timer.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "gfx/shift_jis.h"
+#include "base/shift_jis.h"
 #include "platform/platform.h"
 
 namespace platform {

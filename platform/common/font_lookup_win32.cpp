@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/shift_jis.h"
+#include "base/shift_jis.h"
 #include "platform/common/narrow_text_win32.h"
 #include "platform/platform.h"
 

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "gfx/shift_jis.h"
+#include "base/shift_jis.h"
 #include "platform/gtk/gtk_message_dialog.h"
 #include "platform/gtk/gtk_state.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "gfx/shift_jis.h"
+#include "base/shift_jis.h"
 #include "platform/gtk/gtk_state.h"
 
 namespace platform::gtk {

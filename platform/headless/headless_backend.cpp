@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "gfx/shift_jis.h"
+#include "base/shift_jis.h"
 #include "platform/common/idle_schedule.h"
 #include "platform/headless/headless.h"
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "gfx/shift_jis.h"
+#include "base/shift_jis.h"
 
 namespace platform::win32 {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/paths.h"
+#include "platform/files/host_paths.h"
 #include "platform/headless/headless.h"
 #include "support/temp_directory.h"
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/ranking_panel.h"
-#include "frontend/title_scene_driver.h"
 #include "platform/common/idle_schedule.h"
+#include "scenes/ranking_panel.h"
+#include "scenes/title_scene_driver.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "gfx/shift_jis.h"
+#include "base/shift_jis.h"
 #include "support/temp_directory.h"
 
 namespace {

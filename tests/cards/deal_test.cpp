@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/game.h"
 #include "cards/deck.h"
+#include "game/game.h"
 #include "platform/headless/headless.h"
+#include "scenes/table_layout.h"
 #include "support/temp_directory.h"
 
 namespace {

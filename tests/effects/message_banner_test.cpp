@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/shift_jis.h"
+#include "base/shift_jis.h"
 #include "transition_fixture.h"
 
 namespace {

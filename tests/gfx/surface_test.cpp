@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/shift_jis.h"
 #include "gfx/font.h"
-#include "gfx/shift_jis.h"
 #include "gfx/surface_test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gfx/geometry.h"
+#include "base/geometry.h"
 #include "gfx/surface.h"
 #include "support/picture_fixture.h"
 

@@ -10,9 +10,9 @@
 #include <set>
 #include <string>
 
+#include "base/shift_jis.h"
 #include "gfx/font.h"
 #include "gfx/glyph_drawing.h"
-#include "gfx/shift_jis.h"
 #include "gfx/surface.h"
 #include "gfx/surface_test_support.h"
 

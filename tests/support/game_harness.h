@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "app/application.h"
-#include "app/game.h"
+#include "game/game.h"
 #include "platform/headless/headless.h"
 #include "support/temp_directory.h"
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/game.h"
+#include "game/game.h"
 #include "gfx/surface.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <memory>
 
-#include "app/game.h"
-#include "frontend/ranking_table.h"
+#include "game/game.h"
 #include "platform/headless/headless.h"
+#include "ranking/ranking_table.h"
 #include "support/temp_directory.h"
 
 void ExpectHugeRecordFile(const std::filesystem::path& path) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/ranking_test_files.h"
+#include "ranking/ranking_test_files.h"
 
 inline const std::string kOldText = "[record]old,3,2,1:none,0,0,0:none,0,0,0:none,0,0,0:none,0,0,0";
 inline const std::string kOldFile = ScrambledFile(kOldText);

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "frontend/button_set.h"
 #include "support/picture_fixture.h"
+#include "widgets/button_set.h"
 
 namespace two_buttons {
 

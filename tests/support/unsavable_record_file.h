@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "frontend/ranking_table.h"
+#include "ranking/ranking_table.h"
 
 class UnsavableRecordFile {
  public:

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "base/shift_jis.h"
 #include "gfx/font.h"
-#include "gfx/shift_jis.h"
 #include "support/picture_fixture.h"
 
 namespace {

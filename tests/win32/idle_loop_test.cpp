@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "gfx/shift_jis.h"
+#include "base/shift_jis.h"
 #include "platform/platform.h"
 #include "support/quiet_sink.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "gfx/shift_jis.h"
+#include "base/shift_jis.h"
 #include "platform/win32/win32_text.h"
 
 namespace {

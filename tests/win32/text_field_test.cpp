@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "gfx/shift_jis.h"
+#include "base/shift_jis.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_state.h"
 #include "support/quiet_sink.h"

@@ -23,7 +23,7 @@ source "$source_dir/tests/wine/wine_display_common.sh"
 screens="$(dirname "$binary")/wine-screens/whole-game"
 mkdir -p "$screens"
 rm -f "$screens"/*.png
-golden="$source_dir/tests/frontend/golden"
+golden="$source_dir/tests/ranking/golden"
 trap wine_cleanup EXIT
 stop_wine
 

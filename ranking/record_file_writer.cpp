@@ -1,0 +1,52 @@
+#include "ranking/record_file_writer.h"
+
+#include <atomic>
+#include <cerrno>
+
+namespace {
+
+bool WriteAll(int descriptor, std::span<const std::uint8_t> bytes, const FileOps& ops) {
+  while (!bytes.empty()) {
+    const long written = ops.write(descriptor, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// A name beside `path` that no other save (of this or another process) uses at the same
+// time; a stale one left by a crash is skipped by the exclusive create.
+std::string TemporaryName(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  return path + std::string(kTemporaryInfix) + std::to_string(OwnProcessId()) + "." +
+         std::to_string(counter++);
+}
+
+}  // namespace
+
+bool ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                           const FileOps& ops, const Replacement& replacement) {
+  constexpr unsigned kAttempts = 8;
+  std::string temporary;
+  int descriptor = -1;
+  for (unsigned attempt = 0; attempt < kAttempts && descriptor < 0; ++attempt) {
+    temporary = TemporaryName(path);
+    descriptor = ops.createNew(temporary.c_str());
+    if (descriptor < 0 && errno != EEXIST) return false;
+  }
+  if (descriptor < 0) return false;
+
+  if (replacement.original) MatchOwnerAndPermissions(descriptor, *replacement.original);
+  bool written = WriteAll(descriptor, bytes, ops) && ops.flush(descriptor) == 0;
+  written = ops.close(descriptor) == 0 && written;
+  if (!written || (replacement.beforeRename && !replacement.beforeRename()) ||
+      ops.rename(temporary.c_str(), path.c_str()) != 0) {
+    ops.remove(temporary.c_str());
+    return false;
+  }
+  // The new file is already in place, so a failure to make the rename durable changes
+  // nothing the game can act on and is not reported.
+  ops.flushFolder(path.c_str());
+  return true;
+}

@@ -1,0 +1,256 @@
+// Saving never loses the ranking that is on disk: a save that cannot finish reports false
+// and leaves the old file as it was, with no temporary file behind.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/game.h"
+#include "platform/headless/headless.h"
+#include "ranking/ranking_table.h"
+#include "ranking_test_files.h"
+#include "support/temp_directory.h"
+#include "support/unsavable_record_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kOldText = "[record]old,3,2,1:none,0,0,0:none,0,0,0:none,0,0,0:none,0,0,0";
+
+RankingTable NewTable() {
+  RankingTable table;
+  table.SetDefaults();
+  table.Insert(1, 1666, 60, 100);
+  table.SetName(1, "new");
+  return table;
+}
+
+// The ranking a game played on the file at `path` has: the file's, with a new first entry.
+RankingTable NewTableFrom(const fs::path& path) {
+  RankingTable table;
+  RecordBuffer buffer;
+  EXPECT_TRUE(table.Load(buffer, path.string()));
+  table.Insert(1, 1666, 60, 100);
+  table.SetName(1, "new");
+  return table;
+}
+
+// The system's file operations with one changed by `change`.
+template <typename Change>
+FileOps With(Change change) {
+  FileOps ops = FileOps::System();
+  change(ops);
+  return ops;
+}
+
+// Fault injection: each hook fails the way a full disk or a dying drive would.
+int g_writes = 0;
+long WriteHalfThenFail(int descriptor, const void* data, std::size_t size) {
+  if (g_writes++ > 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return FileOps::System().write(descriptor, data, size / 2);
+}
+long WriteNothing(int, const void*, std::size_t) { return 0; }
+long WriteOneByteAtATime(int descriptor, const void* data, std::size_t) {
+  return FileOps::System().write(descriptor, data, 1);
+}
+long WriteInterruptedOnce(int descriptor, const void* data, std::size_t size) {
+  if (g_writes++ == 0) {
+    errno = EINTR;
+    return -1;
+  }
+  return FileOps::System().write(descriptor, data, size);
+}
+int FailCreate(const char*) {
+  errno = EACCES;
+  return -1;
+}
+int FailFlush(int) {
+  errno = EIO;
+  return -1;
+}
+int FailRename(const char*, const char*) {
+  errno = EIO;
+  return -1;
+}
+
+TEST(RankingSave, AFailureMidwayLeavesThePreviousFile) {
+  struct Case {
+    const char* name;
+    FileOps ops;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"file cannot be created", With([](FileOps& o) { o.createNew = FailCreate; }), false},
+      {"disk full halfway", With([](FileOps& o) { o.write = WriteHalfThenFail; }), false},
+      {"nothing written", With([](FileOps& o) { o.write = WriteNothing; }), false},
+      {"flush to disk fails", With([](FileOps& o) { o.flush = FailFlush; }), false},
+      {"rename fails", With([](FileOps& o) { o.rename = FailRename; }), false},
+      {"short writes", With([](FileOps& o) { o.write = WriteOneByteAtATime; }), true},
+      {"interrupted write", With([](FileOps& o) { o.write = WriteInterruptedOnce; }), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDirectory directory;
+    const fs::path path = directory.Path() / "record.rck";
+    WriteBytes(path, ScrambledFile(kOldText));
+    g_writes = 0;
+    RecordBuffer buffer;
+    RankingTable table = NewTableFrom(path);
+    EXPECT_EQ(table.Save(buffer, path.string(), c.ops), c.saved);
+
+    RankingTable loaded;
+    ASSERT_TRUE(loaded.Load(buffer, path.string()));
+    EXPECT_STREQ(loaded.entries[0].name, c.saved ? "new" : "old");
+    EXPECT_EQ(FolderContents(directory.Path()), std::vector<std::string>{"record.rck"});
+    EXPECT_STREQ(table.entries[0].name, "new") << "the table in memory is kept";
+  }
+}
+
+int FailKeepAside(const char*, const char*) {
+  errno = EIO;
+  return -1;
+}
+
+// A file that did not load, or a ranking the table never read, is kept aside only once the
+// new bytes are on the disk: a failure at any step, or a crash between the steps, leaves
+// its bytes under one of the two names.
+TEST(RankingSave, AFileThatIsKeptAsideSurvivesAFailureAtAnyStep) {
+  struct Case {
+    const char* name;
+    FileOps ops;
+    bool saved;
+    std::vector<std::string> folderAfter;
+    const char* oldBytesAt;
+  };
+  const Case cases[] = {
+      {"disk full",
+       With([](FileOps& o) { o.write = WriteHalfThenFail; }),
+       false,
+       {"record.rck"},
+       "record.rck"},
+      {"keeping aside fails",
+       With([](FileOps& o) { o.renameWithoutReplacing = FailKeepAside; }),
+       false,
+       {"record.rck"},
+       "record.rck"},
+      {"the rename after keeping aside fails (as a crash there would leave it)",
+       With([](FileOps& o) { o.rename = FailRename; }),
+       false,
+       {"record.rck.bad"},
+       "record.rck.bad"},
+      {"every step succeeds",
+       FileOps::System(),
+       true,
+       {"record.rck", "record.rck.bad"},
+       "record.rck.bad"},
+  };
+  const std::pair<const char*, std::string> oldFiles[] = {
+      {"a damaged file", ScrambledFile("[Record]old,3,2,1")},
+      {"a ranking the table never read", ScrambledFile(kOldText)},
+  };
+  for (const auto& [kind, old] : oldFiles) {
+    SCOPED_TRACE(kind);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      TempDirectory directory;
+      const fs::path path = directory.Path() / "record.rck";
+      WriteBytes(path, old);
+      g_writes = 0;
+      RecordBuffer buffer;
+      EXPECT_EQ(NewTable().Save(buffer, path.string(), c.ops), c.saved);
+      EXPECT_EQ(FolderContents(directory.Path()), c.folderAfter);
+      EXPECT_EQ(ReadBytes(directory.Path() / c.oldBytesAt), old);
+    }
+  }
+}
+
+// Tests run as root, which ignores folder permissions; a "folder" that is a regular file
+// refuses everyone.
+TEST(RankingSave, AnUnwritableFolderIsReported) {
+  TempDirectory directory;
+  const fs::path notAFolder = directory.Path() / "folder";
+  WriteBytes(notAFolder, "a file, not a folder");
+  RecordBuffer buffer;
+  EXPECT_FALSE(NewTable().Save(buffer, (notAFolder / "record.rck").string()));
+  EXPECT_EQ(ReadBytes(notAFolder), "a file, not a folder");
+  EXPECT_EQ(FolderContents(directory.Path()), std::vector<std::string>{"folder"});
+}
+
+// Windows files carry no mode bits: the folder's access rules decide.
+#ifndef _WIN32
+TEST(RankingSave, ReplacingKeepsTheFileReadableByOthers) {
+  TempDirectory directory;
+  const fs::path path = directory.Path() / "record.rck";
+  RecordBuffer buffer;
+  ASSERT_TRUE(NewTable().Save(buffer, path.string()));
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms(0666 & ~mask))
+      << "a new file takes the usual permissions, not a private temporary file's";
+}
+#endif
+
+// The Game reads the ranking when it is made and writes it when it ends; a failed write
+// at the end is shown in a box of its own.
+class GameRanking : public ::testing::Test {
+ protected:
+  GameRanking() { headless::Reset(); }
+  ~GameRanking() override { headless::Reset(); }
+  TempDirectory directory;
+};
+
+TEST_F(GameRanking, WithoutAFileTheDefaultsAreUsedAndWrittenAtTheEnd) {
+  auto game = std::make_unique<Game>();
+  for (const RankingEntry& entry : game->ranking.entries) {
+    EXPECT_STREQ(entry.name, "none");
+    EXPECT_EQ(entry.points, 0);
+  }
+  game.reset();
+  EXPECT_EQ(ReadBytes("record.rck"),
+            ScrambledFile("[record]none,0,0,0:none,0,0,0:none,0,0,0:none,0,0,0:none,0,0,0"));
+  EXPECT_TRUE(headless::ShownMessageBoxes().empty());
+}
+
+TEST_F(GameRanking, AFileOfTheHeaderAloneIsNotReplacedByTheDefaults) {
+  WriteBytes("record.rck", ScrambledFile("[record]"));
+  auto game = std::make_unique<Game>();
+  for (const RankingEntry& entry : game->ranking.entries) EXPECT_STREQ(entry.name, "");
+  game->ranking.Insert(2, 70, 80, 90);
+  game->ranking.SetName(2, "kept");
+  game.reset();
+  EXPECT_EQ(ReadBytes("record.rck"),
+            ScrambledFile("[record],0,0,0:kept,70,80,90:,0,0,0:,0,0,0:,0,0,0"));
+}
+
+TEST_F(GameRanking, AForeignFileGivesTheDefaults) {
+  WriteBytes("record.rck", "[record]x,1,2,3");  // not scrambled
+  auto game = std::make_unique<Game>();
+  EXPECT_STREQ(game->ranking.entries[0].name, "none");
+}
+
+TEST_F(GameRanking, AFailedWriteAtTheEndIsShownWithoutAnOwner) {
+  const UnsavableRecordFile unsavable(".");
+  auto game = std::make_unique<Game>();
+  headless::AnswerNextMessageBox(platform::MessageAnswer::Ok);
+  game.reset();
+  ASSERT_EQ(headless::ShownMessageBoxes().size(), 1u);
+  const headless::ShownMessageBox& box = headless::ShownMessageBoxes()[0];
+  EXPECT_EQ(box.owner, nullptr);
+  EXPECT_EQ(box.text, "ランキングファイルの保存に失敗しました");
+  EXPECT_EQ(box.caption, "トビメク");
+  EXPECT_EQ(box.icon, platform::MessageIcon::Warning);
+  EXPECT_EQ(box.buttons, platform::MessageButtons::Ok);
+  EXPECT_TRUE(box.expected);
+}
+
+}  // namespace
