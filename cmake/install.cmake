@@ -9,7 +9,21 @@ install(TARGETS tobimeku RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 file(GLOB artwork CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/*.grk ${CMAKE_SOURCE_DIR}/res/*.png)
 install(FILES ${artwork} DESTINATION ${CMAKE_INSTALL_DATADIR}/tobimeku/res)
 
-install(FILES data/${TOBIMEKU_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The menu entry. A menu looks a bare Exec name up on the session's PATH, which takes in a
+# fresh ~/.local/bin only from the next login on, so an install names the binary by its full
+# path, made at install time from the prefix of that install (cmake/desktop_entry.cmake).
+# A package whose binary lands on every PATH (/usr/games) keeps the bare name.
+option(TOBIMEKU_DESKTOP_EXEC_BY_NAME
+  "The menu entry starts the game by its name, looked up on PATH (for the Debian package)" OFF)
+if(TOBIMEKU_DESKTOP_EXEC_BY_NAME)
+  install(FILES data/${TOBIMEKU_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+else()
+  install(CODE "set(tobimeku_entry_source [[${CMAKE_SOURCE_DIR}/data/${TOBIMEKU_APP_ID}.desktop]])
+set(tobimeku_entry_bindir [[${CMAKE_INSTALL_BINDIR}]])
+set(tobimeku_entry_datadir [[${CMAKE_INSTALL_DATADIR}]])
+set(tobimeku_entry_work [[${CMAKE_BINARY_DIR}/desktop-entry]])")
+  install(SCRIPT cmake/desktop_entry.cmake)
+endif()
 install(FILES data/${TOBIMEKU_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 foreach(size 16 24 32 48 64 128 256)

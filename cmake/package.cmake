@@ -1,6 +1,7 @@
 # The Debian package (`cpack -G DEB` in a build folder; scripts/package-deb.sh does it all):
 # the install tree under /usr (the game in /usr/games, as Debian places games), stripped,
-# with its library dependencies computed.
+# with its library dependencies computed. The folder is configured with
+# TOBIMEKU_DESKTOP_EXEC_BY_NAME on (install.cmake), so the menu entry starts the game by name.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tobimeku)

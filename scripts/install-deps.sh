@@ -5,10 +5,10 @@
 #                                    traces, packaging checks and re-rendering the artwork
 #                                    (default)
 #   scripts/install-deps.sh windows  all of test, and the Windows cross build, its tests
-#                                    under Wine and its release archive; enables source
-#                                    packages for the machine's own apt sources, since the
-#                                    Windows libraries are built from Debian's sources
-#                                    (build-windows-deps.sh)
+#                                    under Wine, its release archive and its installer;
+#                                    enables source packages for the machine's own apt
+#                                    sources, since the Windows libraries are built from
+#                                    Debian's sources (build-windows-deps.sh)
 # Runs apt through sudo when not root.
 set -euo pipefail
 
@@ -31,8 +31,9 @@ test_packages=(
   # tests, display tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
   xvfb xdotool x11-utils imagemagick dbus-daemon
-  # checking the installed desktop entry, metadata, package and formatting
-  desktop-file-utils appstream lintian clang-format
+  # checking the installed desktop entry (and starting the game from it, as a menu does),
+  # metadata, package and formatting
+  desktop-file-utils libglib2.0-bin appstream lintian clang-format
   # the whole-program benchmark's start-up probe reads the X server directly
   libx11-dev
   # re-rendering the artwork
@@ -44,8 +45,8 @@ windows_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
   # fetching and building the other libraries from Debian's source packages
   dpkg-dev autoconf automake libtool make
-  # running the Windows binaries here, and packing the release archive
-  wine wine64 zip
+  # running the Windows binaries here, and packing the release archive and the installer
+  wine wine64 zip nsis
   # pasting a Japanese name into the game under Wine, which cannot type one
   xclip
 )
@@ -60,16 +61,44 @@ case "$mode" in
     ;;
 esac
 
-# Sets sudo_prefix for commands that need root; fails when they cannot get it.
+# Sets sudo_prefix for commands that need root; when they cannot get it (no sudo, or a
+# sudo that refuses this user or gets no password), prints the hint $1 and fails.
 need_root() {
   sudo_prefix=()
   if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null; then
+    # sudo asks for a password here when it needs one, and remembers it for the next calls.
+    if ! command -v sudo >/dev/null || ! sudo true; then
       echo "$1" >&2
       exit 1
     fi
     sudo_prefix=(sudo)
   fi
+}
+
+# apt-get waiting up to ten minutes for another apt or dpkg (an update the desktop runs on
+# its own) to let go of dpkg's lock, rather than failing at once. (sudo drops the caller's
+# environment, so the front end is named on the far side of it.)
+apt_get() {
+  "${sudo_prefix[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"
+}
+
+# apt-get update, which takes the lock of the package lists without waiting for it: while
+# another apt holds that lock, the update is tried again, for up to ten minutes.
+update_lists() {
+  local errors status waited=0
+  errors=$(mktemp)
+  while true; do
+    status=0
+    apt_get update -qq 2>"$errors" || status=$?
+    if [ "$status" -eq 0 ] || ! grep -q 'lists/lock' "$errors" || [ "$waited" -ge 600 ]; then
+      cat "$errors" >&2
+      rm -f "$errors"
+      return "$status"
+    fi
+    [ "$waited" -gt 0 ] || echo "Waiting for another apt to finish with the package lists" >&2
+    sleep 5
+    waited=$((waited + 5))
+  done
 }
 
 # Source packages from the same archive the machine installs from: every deb822 stanza
@@ -94,7 +123,7 @@ enable_source_packages() {
   fi
   if [ "$changed" -eq 1 ] || ! apt-cache showsrc libpng1.6 >/dev/null 2>&1; then
     need_root "Source package lists are missing; as root run: apt-get update"
-    "${sudo_prefix[@]}" apt-get update -qq
+    update_lists
   fi
 }
 
@@ -115,5 +144,5 @@ fi
 
 need_root "Missing packages; as root run: apt-get install ${missing[*]}"
 echo "Installing: ${missing[*]}"
-"${sudo_prefix[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+update_lists
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

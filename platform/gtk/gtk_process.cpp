@@ -54,10 +54,10 @@ bool HandOverToRunningGame() {
     return false;
   }
   if (g_application_get_is_remote(app)) {
-    g_application_activate(app);
-    // The request must leave before this process does.
-    if (GDBusConnection* bus = g_application_get_dbus_connection(app))
-      g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    // Run, a remote application asks the running game to come forward, sends the request
+    // off and returns at once; the end of the run also unregisters it from the bus, and
+    // GLib warns of an application released still registered.
+    g_application_run(app, 0, nullptr);
     g_object_unref(application);
     return true;
   }

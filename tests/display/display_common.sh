@@ -3,28 +3,56 @@
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# A step that fails outside any check of its own still says which it was and how it
+# ended, so that no failing test leaves an empty log.
+trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" ended with status $?" >&2' ERR
+# ctest's time limit is enforced by timeout(1), which sends TERM first: end through the
+# EXIT trap, so that the display, the game and the folders are cleaned up even then.
+trap 'fail "stopped by a signal (time limit?)"' TERM INT HUP
+
 # The accessibility bridge reaches for a session bus that Xvfb has not got, and keeps
 # what it set up for the life of the process; the tests drive the window through X alone.
 export NO_AT_BRIDGE=1
+# The game stays the only copy on a session bus: a test must never meet a game that the
+# person running the tests plays, nor one of another test. Tests that want a bus start a
+# private one (start_session_bus).
+export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/tobimeku-tests-have-no-session-bus"
 
+# Starts a private Xvfb and points DISPLAY at it. The server picks a free display number
+# itself and writes it to a pipe once it accepts clients (-displayfd): no two tests can
+# pick the same number, and the display is ready when it is named. It never resets when
+# its last client leaves (-noreset), so a program started just after another has ended
+# cannot meet a server in the middle of a reset.
 start_display() {
-  local number
-  for number in $(seq 150 250); do
-    if [ ! -e "/tmp/.X${number}-lock" ]; then
-      Xvfb ":${number}" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-      xvfb_pid=$!
-      export DISPLAY=":${number}"
-      for _ in $(seq 50); do
-        # Another test may have taken the number a moment before: then this Xvfb ends
-        # and the display that answers is not ours.
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        xdpyinfo >/dev/null 2>&1 && kill -0 "$xvfb_pid" 2>/dev/null && return 0
-        sleep 0.1
-      done
-      kill "$xvfb_pid" 2>/dev/null || true
-    fi
+  local number_file number=""
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" \
+    >"$number_file.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    number=$(head -n 1 "$number_file")
+    [ -n "$number" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
   done
-  fail "no X display could be started"
+  if [ -z "$number" ]; then
+    echo "Xvfb said:" >&2
+    cat "$number_file.log" >&2 || true
+    rm -f "$number_file" "$number_file.log"
+    fail "Xvfb named no display within 10 s"
+  fi
+  rm -f "$number_file" "$number_file.log"
+  export DISPLAY=":${number}"
+  xdpyinfo >/dev/null 2>&1 || fail "Xvfb named display $DISPLAY, which does not answer"
+}
+
+# Ends our Xvfb and waits until it is gone, lock file and socket removed, before the next
+# test may start one.
+stop_display() {
+  [ -n "${xvfb_pid:-}" ] || return 0
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
 }
 
 # Waits until a window with this exact title exists; prints the newest one's id.
@@ -86,7 +114,7 @@ answer_and_expect_exit() {
 cleanup() {
   [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null || true
   [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_display
   [ -n "${work:-}" ] && rm -rf "$work" || true
 }
 

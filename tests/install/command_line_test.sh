@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # The command line without a display: --help and --version print and end with 0, an
-# unknown argument prints a short usage to standard error and ends with 2, and the
-# toolkit's own options are taken, not reported as unknown.
+# unknown argument prints a short usage to standard error and ends with 2, the toolkit's
+# own options are taken, not reported as unknown, and a start that finds no display ends
+# with 1.
 #   command_line_test.sh <tobimeku binary> <source folder> <build folder>
 set -euo pipefail
 binary="$1"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 unset DISPLAY WAYLAND_DISPLAY
 out=$(mktemp) err=$(mktemp)
-trap 'rm -f "$out" "$err"' EXIT
+# A start gets as far as making the player's folder before it looks for a display.
+XDG_DATA_HOME=$(mktemp -d)
+export XDG_DATA_HOME
+trap 'rm -rf "$out" "$err" "$XDG_DATA_HOME"' EXIT
 
 # expect <exit code> <pattern on stdout or -> <pattern on stderr or -> -- arguments...
 expect() {
@@ -40,4 +44,8 @@ expect 2 - "unknown option '--versio'" -- --versio
 expect 0 '^tobimeku ' - -- --display=:4242 --version
 expect 0 '^tobimeku ' - -- --display :4242 --version
 expect 2 - "unknown option '--frobnicate'" -- --display=:4242 --frobnicate
+# No display to open, none named or the one named unreachable: the toolkit says so, and the
+# game ends with 1 (the manual page says so too).
+expect 1 - 'cannot open display: $' --
+expect 1 - 'cannot open display: :4242$' -- --display=:4242
 echo "command line test passed"

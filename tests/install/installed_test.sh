@@ -47,6 +47,19 @@ appstreamcli validate --no-net --explain "$prefix/share/metainfo/$app_id.metainf
 grep -qx 'Categories=Game;CardGame;' "$prefix/share/applications/$app_id.desktop" ||
   fail "categories"
 grep -qx "Icon=$app_id" "$prefix/share/applications/$app_id.desktop" || fail "icon name"
+# The entry names the installed binary by its full path: a menu looks a bare name up on the
+# session's PATH, which lacks a fresh ~/.local/bin until the next login.
+exec_line=$(grep '^Exec=' "$prefix/share/applications/$app_id.desktop")
+[ "$exec_line" = "Exec=$prefix/bin/tobimeku" ] ||
+  fail "the entry says $exec_line, not the installed binary $prefix/bin/tobimeku"
+[[ -f "${exec_line#Exec=}" && -x "${exec_line#Exec=}" ]] ||
+  fail "the entry's ${exec_line#Exec=} is no executable file"
+# Staged with DESTDIR, as a packager installs: the path is the prefix's, without the stage.
+DESTDIR="$scratch/stage" cmake --install "$build" --prefix /opt/tobimeku >/dev/null
+grep -qx 'Exec=/opt/tobimeku/bin/tobimeku' \
+  "$scratch/stage/opt/tobimeku/share/applications/$app_id.desktop" ||
+  fail "the staged entry says $(grep '^Exec=' \
+    "$scratch/stage/opt/tobimeku/share/applications/$app_id.desktop" 2>&1)"
 zcat "$prefix/share/man/man6/tobimeku.6.gz" | man -l - >/dev/null 2>&1 || fail "manual page"
 
 start_display
@@ -61,15 +74,21 @@ start_installed() {
   game_pid=$!
 }
 
-# The quit menu item, answered Yes: the game ends with 0 and writes its ranking.
-quit_game() {
+# The quit menu item of the game's window, answered Yes.
+answer_quit() {
   xdotool mousemove --window "$window" 320 240
   xdotool key alt+g; sleep 0.5; xdotool key q
   for _ in $(seq 50); do [ "$(window_count "トビメク")" -ge 2 ] && break; sleep 0.1; done
-  local dialog status=0
+  local dialog
   dialog=$(wait_for_window "トビメク") || fail "no question"
   xdotool mousemove --window "$dialog" 10 10
   xdotool key alt+y
+}
+
+# The quit menu item, answered Yes: the game ends with 0 and writes its ranking.
+quit_game() {
+  answer_quit
+  local status=0
   wait "$game_pid" || status=$?
   game_pid=""
   [ "$status" -eq 0 ] || fail "exit code $status after Yes"
@@ -80,11 +99,24 @@ play_installed() {
   start_installed "$1"
   window=$(wait_for_window "トビメク") || fail "the window never appeared ($1)"
   # First the presents picture on white, then the title drawn from the installed artwork.
-  import -window "$window" "$scratch/presents.png"
-  read -r width height < <(identify -format '%w %h\n' "$scratch/presents.png")
+  # The presents picture shows for about two seconds, which a loaded machine can spend on
+  # one screenshot: the game is held still while its window is looked at, and let go
+  # again until it has painted its first frame.
+  local width="" height="" menu="" corner="" spread="" title=""
+  for _ in $(seq 100); do
+    kill -STOP "$game_pid"
+    read -r width height < <(window_geometry "$window" | awk '{print $3, $4}')
+    menu=$((height - 480))
+    corner=$(pixel_at "$window" 4 $((menu + 4)))
+    kill -CONT "$game_pid"
+    [ "$width" -eq 640 ] && [ "$corner" = "255,255,255" ] && break
+    # Anything but the first frame's white or a window not yet painted (black) is a later
+    # picture: the presents picture was never shown.
+    [ "$corner" = "0,0,0" ] || [ -z "$corner" ] || break
+    sleep 0.05
+  done
   [ "$width" -eq 640 ] || fail "window width $width"
-  local menu=$((height - 480)) spread="" title=""
-  [ "$(pixel_at "$window" 4 $((menu + 4)))" = "255,255,255" ] || fail "no white presents picture"
+  [ "$corner" = "255,255,255" ] || fail "no white presents picture (the corner was $corner)"
   for _ in $(seq 40); do
     import -window "$window" "$scratch/title.png"
     spread=$(convert "$scratch/title.png" -crop "640x480+0+$menu" -colorspace gray \
@@ -134,4 +166,34 @@ wait "$game_pid" || status=$?
 game_pid=""
 [ "$status" -eq 0 ] || fail "exit code $status after the start-up error"
 [ -z "$(ls -A "$data_home")" ] || fail "the player's folder was made without installed artwork"
+
+# Started from its menu entry as a desktop's menu starts it (GLib reads the entry), with a
+# PATH that lacks the prefix's bin/, as a fresh ~/.local/bin is missing from it until the
+# next login; from a prefix whose path holds characters the entry has to quote; on a
+# session bus, where a second start hands over to the running game and ends, and neither
+# leaves the bus unannounced (GLib warns of an application destroyed while registered).
+menu_prefix="$scratch/menu \$prefix's"
+cmake --install "$build" --prefix "$menu_prefix" >/dev/null
+entry="$menu_prefix/share/applications/$app_id.desktop"
+desktop-file-validate "$entry" || fail "the entry of a prefix with a space, \$ and '"
+start_session_bus
+started_in=$(mktemp -d -p "$scratch")
+env -C "$started_in" PATH=/usr/bin:/bin XDG_DATA_HOME="$started_in" gio launch "$entry" \
+  2>"$scratch/menu-start.err" || fail "the entry cannot be launched: $(cat "$scratch/menu-start.err")"
+window=$(wait_for_window "トビメク") || fail "the menu entry started no game"
+game_pid=$(xdotool getwindowpid "$window")
+[ "$(readlink "/proc/$game_pid/exe")" = "$menu_prefix/bin/tobimeku" ] ||
+  fail "the menu entry started $(readlink "/proc/$game_pid/exe")"
+status=0
+env -C "$started_in" timeout 20 "$menu_prefix/bin/tobimeku" 2>"$scratch/second-start.err" || status=$?
+[ "$status" -eq 0 ] || fail "the second start ended with $status"
+[ "$(window_count "トビメク")" -eq 1 ] || fail "the second start opened a window of its own"
+answer_quit
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "$game_pid" 2>/dev/null || fail "the game started from its menu entry did not end"
+game_pid=""
+for start in menu-start second-start; do
+  ! grep -E 'GLib-GIO-(WARNING|CRITICAL)' "$scratch/$start.err" ||
+    fail "GIO complained in the $start (above)"
+done
 echo "installed test passed"
