@@ -4,8 +4,17 @@
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A step that fails outside any check of its own still says which it was and how it
-# ended, so that no failing test leaves an empty log.
-trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" ended with status $?" >&2' ERR
+# ended, so that no failing test leaves an empty log. The trap reaches into functions
+# (errtrace), where set -e ends the script at once; in a command substitution a failure
+# may be expected, and one that is not shows when the substitution's own line fails.
+explain_failed_step() {
+  local status="$1" line="$2" command="$3" where="${FUNCNAME[1]:-main}"
+  [ "$BASH_SUBSHELL" -eq 0 ] || return 0
+  case "$where" in main | source) where="" ;; *) where=" of $where" ;; esac
+  echo "FAIL: line $line$where: \"$command\" ended with status $status" >&2
+}
+set -o errtrace
+trap 'explain_failed_step "$?" "$LINENO" "$BASH_COMMAND"' ERR
 # ctest's time limit is enforced by timeout(1), which sends TERM first: end through the
 # EXIT trap, so that the display, the game and the folders are cleaned up even then.
 trap 'fail "stopped by a signal (time limit?)"' TERM INT HUP

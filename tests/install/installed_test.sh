@@ -107,7 +107,8 @@ play_installed() {
     kill -STOP "$game_pid"
     read -r width height < <(window_geometry "$window" | awk '{print $3, $4}')
     menu=$((height - 480))
-    corner=$(pixel_at "$window" 4 $((menu + 4)))
+    # Nothing to read while the window is not yet on the screen.
+    corner=$(pixel_at "$window" 4 $((menu + 4))) || corner=""
     kill -CONT "$game_pid"
     [ "$width" -eq 640 ] && [ "$corner" = "255,255,255" ] && break
     # Anything but the first frame's white or a window not yet painted (black) is a later
