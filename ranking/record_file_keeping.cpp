@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/files/host_paths.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -26,11 +28,27 @@ std::optional<long> TakeNumber(std::string_view& text) {
   return long(value);
 }
 
+// "<path>.bad" for number 0, else "<path>.bad.<number>", appended in order into one string.
+// Putting "." in front of the number's string would copy within that string, a copy GCC 12
+// cannot bound when optimising (it warns of an overlap, -Wrestrict).
+std::string KeptName(const std::string& path, int number) {
+  const std::string digits = number == 0 ? std::string() : std::to_string(number);
+  std::string kept;
+  kept.reserve(path.size() + 5 + digits.size());
+  kept += path;
+  kept += ".bad";
+  if (!digits.empty()) {
+    kept += '.';
+    kept += digits;
+  }
+  return kept;
+}
+
 }  // namespace
 
 std::optional<std::string> KeepAside(const std::string& path, const FileOps& ops) {
   for (int number = 0; number < kKeptNames; ++number) {
-    const std::string kept = path + ".bad" + (number == 0 ? "" : "." + std::to_string(number));
+    const std::string kept = KeptName(path, number);
     if (ops.renameWithoutReplacing(path.c_str(), kept.c_str()) == 0) {
       ops.flushFolder(path.c_str());
       return kept;
@@ -58,8 +76,8 @@ std::optional<long> TemporaryFileProcess(std::string_view name, std::string_view
 }
 
 void RemoveStaleTemporaries(const std::string& path, const FileOps& ops) {
-  const fs::path file(path);
-  const std::string fileName = file.filename().string();
+  const fs::path file = HostFsPath(path);
+  const std::string fileName = Utf8Of(file.filename());
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
   std::error_code error;
   fs::directory_iterator entries(folder, error);
@@ -67,10 +85,10 @@ void RemoveStaleTemporaries(const std::string& path, const FileOps& ops) {
   // Removed after the listing, so that removing never disturbs the listing itself.
   std::vector<std::string> stale;
   for (const fs::directory_entry& entry : entries) {
-    const std::string name = entry.path().filename().string();
+    const std::string name = Utf8Of(entry.path().filename());
     const std::optional<long> process = TemporaryFileProcess(name, fileName);
     if (!process) continue;
-    const std::string candidate = (folder / name).string();
+    const std::string candidate = Utf8Of(entry.path());
     const std::optional<double> age = RegularFileAgeSeconds(candidate);
     if (!age) continue;  // a link, a folder or anything else is not one of ours
     if (!IsLiveProcess(*process) || *process == OwnProcessId() ||

@@ -67,6 +67,9 @@ bool SaveRecordFile(const std::string& path, std::span<const std::uint8_t> bytes
       replacement.beforeRename = [&] { return KeepAside(*target, ops).has_value(); };
       break;
     case Verdict::Replace:
+      // Nothing in the file is missing from the ranking being saved, so where no new file
+      // can be made beside it, it may be written in place.
+      replacement.inPlaceWhenFolderRefuses = facts.kind == PathKind::RegularFile;
       break;
   }
   // Only a save that goes ahead touches the folder.

@@ -13,6 +13,15 @@
 // folder. A save that goes ahead first clears the stale temporary files that saves killed
 // midway left there; a refused save touches nothing.
 //
+// A folder the player may not write (one prepared by someone else, holding a record file
+// the player may write) refuses the new file beside the old, and nothing can be kept aside
+// in it either. There an empty file, or the record file the ranking came from, is written in
+// place: emptied, written and flushed to the disk; it keeps its owner and permissions, and
+// the save succeeds with no temporary left. A failure midway (a full disk) then leaves the
+// file cut short, the old bytes gone with nowhere else they could have been staged, and the
+// save fails; later saves find a damaged file there, and leave it as they leave any other.
+// Any other file in such a folder is left as it is, and the save fails.
+//
 // The choice to keep a file aside is made here rather than when the game starts, because
 // only here is it known what the new file would replace: loading stays a pure read, a file
 // the player mends or replaces while the game runs is judged as it then is, and nothing
@@ -21,7 +30,9 @@
 // results: the caller says which bytes its ranking came from, and a record file that holds
 // anything else is the player's too. The new bytes are on the disk before the old file
 // moves, and the move never replaces anything, so at every moment the old bytes are under
-// the record file's name or under the kept name.
+// the record file's name or under the kept name. Only a file the ranking holds everything of
+// is ever written in place, so a save cut short there loses nothing the ranking in memory
+// lacks.
 #pragma once
 
 #include <cstdint>

@@ -15,6 +15,22 @@ bool WriteAll(int descriptor, std::span<const std::uint8_t> bytes, const FileOps
   return true;
 }
 
+// Writes `bytes` into the existing file at `path` itself.
+bool WriteInPlace(const std::string& path, std::span<const std::uint8_t> bytes,
+                  const FileOps& ops) {
+  const int descriptor = ops.openExistingEmptied(path.c_str());
+  if (descriptor < 0) return false;
+  bool written = WriteAll(descriptor, bytes, ops) && ops.flush(descriptor) == 0;
+  written = ops.close(descriptor) == 0 && written;
+  return written;
+}
+
+// Whether a failed create means that the folder refuses new files to this process: its
+// permissions (EACCES), or a rule of the system such as an immutable folder (EPERM). A
+// read-only file system (EROFS) refuses writing to the file as well, and any other failure
+// (a full disk, an I/O error) is no reason to give up the atomic replacement.
+bool FolderRefuses(int error) { return error == EACCES || error == EPERM; }
+
 // A name beside `path` that no other save (of this or another process) uses at the same
 // time; a stale one left by a crash is skipped by the exclusive create.
 std::string TemporaryName(const std::string& path) {
@@ -33,7 +49,12 @@ bool ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t
   for (unsigned attempt = 0; attempt < kAttempts && descriptor < 0; ++attempt) {
     temporary = TemporaryName(path);
     descriptor = ops.createNew(temporary.c_str());
-    if (descriptor < 0 && errno != EEXIST) return false;
+    if (descriptor < 0 && errno != EEXIST) {
+      if (replacement.inPlaceWhenFolderRefuses && FolderRefuses(errno)) {
+        return WriteInPlace(path, bytes, ops);
+      }
+      return false;
+    }
   }
   if (descriptor < 0) return false;
 

@@ -68,6 +68,9 @@ long OwnProcessId();
 // host_files_win32.cpp hold each system's own.
 struct FileOps {
   int (*createNew)(const char* path);  // a new file for writing: descriptor, or -1
+  // An existing plain file opened for writing and cut to nothing: descriptor, or -1. It
+  // never makes a file, and refuses anything but a plain file.
+  int (*openExistingEmptied)(const char* path);
   long (*write)(int descriptor, const void* data, std::size_t size);
   int (*flush)(int descriptor);  // to the disk; 0 on success
   int (*close)(int descriptor);

@@ -27,6 +27,27 @@ int CreateNew(const char* path) {
   return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 }
 
+// The caller has followed the links already: a link found here now was put by another
+// program, and is not written through. Without O_NONBLOCK, opening a pipe put here would
+// wait for a reader that may never come.
+int OpenExistingEmptied(const char* path) {
+  const int descriptor = ::open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return -1;
+  struct stat status {};
+  int error = 0;
+  if (::fstat(descriptor, &status) != 0) {
+    error = errno;
+  } else if (!S_ISREG(status.st_mode)) {
+    error = EINVAL;
+  } else if (::ftruncate(descriptor, 0) != 0) {
+    error = errno;
+  }
+  if (error == 0) return descriptor;
+  ::close(descriptor);
+  errno = error;
+  return -1;
+}
+
 long Write(int descriptor, const void* data, std::size_t size) {
   return static_cast<long>(::write(descriptor, data, size));
 }
@@ -83,8 +104,8 @@ bool ReadAll(int descriptor, std::uint8_t* into, std::size_t size, std::size_t& 
 }  // namespace
 
 const FileOps& FileOps::System() {
-  static const FileOps ops{CreateNew, Write,      Flush, Close, Rename, RenameWithoutReplacing,
-                           Remove,    FlushFolder};
+  static const FileOps ops{CreateNew, OpenExistingEmptied,    Write,  Flush,      Close,
+                           Rename,    RenameWithoutReplacing, Remove, FlushFolder};
   return ops;
 }
 

@@ -53,6 +53,32 @@ int CreateNew(const char* path) {
                   _S_IREAD | _S_IWRITE);
 }
 
+// Shared with readers but with no other writer while the new bytes go in. The type is asked
+// before anything is cut: a pipe or device is refused untouched. The handle then becomes a
+// binary descriptor of the C library, as the writer's other calls take.
+int OpenExistingEmptied(const char* path) {
+  const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    SetErrnoFromLastError();
+    return -1;
+  }
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    errno = EINVAL;
+    return -1;
+  }
+  // A new handle stands at the file's start, so its end is set there.
+  if (!SetEndOfFile(file)) {
+    SetErrnoFromLastError();
+    CloseHandle(file);
+    return -1;
+  }
+  const int descriptor = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+  if (descriptor < 0) CloseHandle(file);
+  return descriptor;
+}
+
 long Write(int descriptor, const void* data, std::size_t size) {
   const unsigned chunk = size > 0x40000000u ? 0x40000000u : static_cast<unsigned>(size);
   return ::_write(descriptor, data, chunk);
@@ -96,8 +122,8 @@ double Seconds(const FILETIME& time) {
 }  // namespace
 
 const FileOps& FileOps::System() {
-  static const FileOps ops{CreateNew, Write,      Flush, Close, Rename, RenameWithoutReplacing,
-                           Remove,    FlushFolder};
+  static const FileOps ops{CreateNew, OpenExistingEmptied,    Write,  Flush,      Close,
+                           Rename,    RenameWithoutReplacing, Remove, FlushFolder};
   return ops;
 }
 

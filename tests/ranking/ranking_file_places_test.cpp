@@ -1,14 +1,17 @@
 // Whatever lies at the record file's place when the game starts and ends, nothing the player
 // had is destroyed: a file that does not load, or a ranking the game did not read, is kept
 // aside, a file the player may not read or write is left as it is (and the failed save is
-// shown), a link keeps working.
+// shown), a link keeps working, and the game's own file in a folder the player may not write
+// is still saved.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/game.h"
@@ -217,12 +220,33 @@ TEST(RecordFilePlaces, AsAnyUser) {
   for (const Place& place : places) RunGame(place);
 }
 
-// Root may read and write any file, so these places only mean something to an ordinary
-// player. The test "ranking_files_unprivileged" runs them as one.
+// Root may read and write any file, so places that hang on permissions only mean something
+// to an ordinary player. The test "ranking_files_unprivileged" runs them as one: true when
+// this run is root and the test is to be skipped (a failure when that run is still root).
+bool RunningAsRoot() {
+  if (::geteuid() != 0) return false;
+  EXPECT_EQ(std::getenv("TOBIMEKU_UNPRIVILEGED_RUN"), nullptr)
+      << "the unprivileged run is still root";
+  return true;
+}
+
+// A folder the player may read but not write (a shared folder someone else prepared), made
+// writable again when the case ends so that the test's folder can be removed.
+class LockedFolder {
+ public:
+  explicit LockedFolder(fs::path folder) : folder_(std::move(folder)) {
+    fs::permissions(folder_, fs::perms(0555));
+  }
+  ~LockedFolder() { fs::permissions(folder_, fs::perms(0755)); }
+  LockedFolder(const LockedFolder&) = delete;
+  LockedFolder& operator=(const LockedFolder&) = delete;
+
+ private:
+  fs::path folder_;
+};
+
 TEST(RecordFilePlaces, AsAnUnprivilegedUser) {
-  if (::geteuid() == 0) {
-    ASSERT_EQ(std::getenv("TOBIMEKU_UNPRIVILEGED_RUN"), nullptr)
-        << "the unprivileged run is still root";
+  if (RunningAsRoot()) {
     GTEST_SKIP() << "root ignores permissions; ranking_files_unprivileged runs this test";
   }
   const Place places[] = {
@@ -292,6 +316,64 @@ TEST(RecordFilePlaces, AsAnUnprivilegedUser) {
          EXPECT_EQ(FolderContents("data"), std::vector<std::string>{"real.rck"});
          EXPECT_EQ(ReadBytes("data/real.rck"), kOldFile);
        }},
+      // No new file can be made beside these, so the save writes into the file itself.
+      {"a writable record file in a folder that may not be written",
+       [] {
+         WriteFile("record.rck", kOldFile, fs::perms(0644));
+         fs::permissions(".", fs::perms(0555));
+       },
+       true,
+       true,
+       "record.rck",
+       {"record.rck"},
+       [] {
+         fs::permissions(".", fs::perms(0700));
+         EXPECT_EQ(PermissionsOf("record.rck"), fs::perms(0644));
+       }},
+      {"an empty file in a folder that may not be written",
+       [] {
+         WriteFile("record.rck", "", fs::perms(0644));
+         fs::permissions(".", fs::perms(0555));
+       },
+       false,
+       true,
+       "record.rck",
+       {"record.rck"},
+       [] { fs::permissions(".", fs::perms(0700)); }},
+      {"a link to a writable record file in a folder that may not be written",
+       [] {
+         fs::create_directory("data");
+         WriteFile("data/real.rck", kOldFile, fs::perms(0644));
+         fs::permissions("data", fs::perms(0555));
+         fs::create_symlink("data/real.rck", "record.rck");
+       },
+       true,
+       true,
+       "data/real.rck",
+       {"data", "record.rck"},
+       [] {
+         EXPECT_TRUE(fs::is_symlink("record.rck"));
+         EXPECT_EQ(FolderContents("data"), std::vector<std::string>{"real.rck"});
+         fs::permissions("data", fs::perms(0755));
+         EXPECT_EQ(PermissionsOf("data/real.rck"), fs::perms(0644));
+       }},
+      // Writing in place would destroy a ranking the game did not read, and it cannot be
+      // kept aside in such a folder: it stays, and the save fails.
+      {"a ranking another program writes while the game runs, in a folder that may not be "
+       "written",
+       [] {
+         WriteFile("record.rck", kOldFile, fs::perms(0644));
+         fs::permissions(".", fs::perms(0555));
+       },
+       true,
+       false,
+       nullptr,
+       {"record.rck"},
+       [] {
+         fs::permissions(".", fs::perms(0700));
+         EXPECT_EQ(ReadBytes("record.rck"), kOtherFile);
+       },
+       [] { WriteBytes("record.rck", kOtherFile); }},
   };
   for (const Place& place : places) RunGame(place);
 }
@@ -346,6 +428,66 @@ TEST(RecordFilePlaces, AWholeGameKeepsAsideWhatItDidNotRead) {
     EXPECT_EQ(FolderContents(folder / "."),
               (std::vector<std::string>{"record.rck", "record.rck.bad", "res"}));
     EXPECT_EQ(headless::ShownMessageBoxes().size(), 1u) << "only the question to continue";
+  }
+}
+
+// A whole game where the record file may be written but its folder may not (a shared folder
+// someone else prepared, reached directly or through a link): the name the player enters is
+// saved with no warning, and again when the program ends, and nothing else is left there.
+TEST(RecordFilePlaces, AWholeGameSavesAWritableFileInAFolderThatMayNotBeWritten) {
+  if (RunningAsRoot()) {
+    GTEST_SKIP() << "root ignores permissions; ranking_files_unprivileged runs this test";
+  }
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* lockedFolder;
+    const char* file;  // where the ranking lies
+    std::vector<std::string> lockedFolderAfter;
+  };
+  const Case cases[] = {
+      {"the record file itself",
+       [] { WriteBytes("record.rck", kOldFile); },
+       ".",
+       "record.rck",
+       {"record.rck", "res"}},
+      {"a link to it",
+       [] {
+         fs::create_directory("data");
+         WriteBytes("data/real.rck", kOldFile);
+         fs::create_symlink("data/real.rck", "record.rck");
+       },
+       "data",
+       "data/real.rck",
+       {"real.rck"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameHarness harness(GameHarness::Artwork::Present, c.make);
+    const fs::path folder = harness.Directory().Path();
+    const LockedFolder locked(folder / c.lockedFolder);
+    Game& game = harness.TheGame();
+    title_driver::StartToTitle(harness);
+    title_driver::StartGameFromTitle(game);
+    EXPECT_STREQ(game.ranking.entries[0].name, "old");
+    title_driver::PlayTable(game, 0, 40);
+    ASSERT_TRUE(title_driver::AdvanceUntil([&] { return game.sceneStep == 7; }, 5000));
+    headless::SetTextFieldText("ゆう");
+    headless::AnswerNextMessageBox(platform::MessageAnswer::No);
+    title_driver::ClickButton(game, 'o');
+    headless::Advance(10);
+
+    RankingTable onDisk;
+    RecordBuffer buffer;
+    ASSERT_TRUE(onDisk.Load(buffer, (folder / c.file).string()));
+    EXPECT_STREQ(onDisk.entries[0].name, game.ranking.entries[0].name);
+    EXPECT_EQ(onDisk.entries[0].points, game.ranking.entries[0].points);
+    EXPECT_STREQ(onDisk.entries[1].name, "old");
+    const std::string saved = ReadBytes(folder / c.file);
+    harness.EndProgram();
+    EXPECT_EQ(ReadBytes(folder / c.file), saved);
+    EXPECT_EQ(headless::ShownMessageBoxes().size(), 1u) << "only the question to continue";
+    EXPECT_EQ(FolderContents(folder / c.lockedFolder), c.lockedFolderAfter);
   }
 }
 

@@ -1,5 +1,7 @@
 // Saving never loses the ranking that is on disk: a save that cannot finish reports false
-// and leaves the old file as it was, with no temporary file behind.
+// and leaves the old file as it was, with no temporary file behind. Only where the folder
+// refuses a new file is the ranking's own file written in place, and a failure there is
+// reported as well.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,7 +73,14 @@ long WriteInterruptedOnce(int descriptor, const void* data, std::size_t size) {
   }
   return FileOps::System().write(descriptor, data, size);
 }
-int FailCreate(const char*) {
+// A create that fails with `Error`: ENOSPC (no room for a new file), or a folder that
+// refuses new files (EACCES, EPERM).
+template <int Error>
+int FailCreateWith(const char*) {
+  errno = Error;
+  return -1;
+}
+int FailOpenInPlace(const char*) {
   errno = EACCES;
   return -1;
 }
@@ -90,7 +100,8 @@ TEST(RankingSave, AFailureMidwayLeavesThePreviousFile) {
     bool saved;
   };
   const Case cases[] = {
-      {"file cannot be created", With([](FileOps& o) { o.createNew = FailCreate; }), false},
+      {"file cannot be created", With([](FileOps& o) { o.createNew = FailCreateWith<ENOSPC>; }),
+       false},
       {"disk full halfway", With([](FileOps& o) { o.write = WriteHalfThenFail; }), false},
       {"nothing written", With([](FileOps& o) { o.write = WriteNothing; }), false},
       {"flush to disk fails", With([](FileOps& o) { o.flush = FailFlush; }), false},
@@ -171,6 +182,92 @@ TEST(RankingSave, AFileThatIsKeptAsideSurvivesAFailureAtAnyStep) {
       EXPECT_EQ(FolderContents(directory.Path()), c.folderAfter);
       EXPECT_EQ(ReadBytes(directory.Path() / c.oldBytesAt), old);
     }
+  }
+}
+
+// A folder that refuses new files (the player may read it but not write it) leaves no place
+// beside the record file for the new bytes. The file the ranking came from, or an empty one,
+// is then written in place, and a failure there is reported; any other file is left as it
+// was, and so is everything when the create failed for another reason.
+TEST(RankingSave, WhereTheFolderRefusesANewFileOnlyTheRankingsOwnFileIsWrittenInPlace) {
+  enum class After { NewRanking, OldBytes, NoFile, Unknown };  // Unknown: cut short midway
+  struct Case {
+    const char* name;
+    std::optional<std::string> old;  // nullopt: no file
+    bool tableCameFromIt;
+    FileOps ops;
+    bool saved;
+    After after;
+  };
+  const auto refused = [](int (*createNew)(const char*), auto change) {
+    return With([&](FileOps& o) {
+      o.createNew = createNew;
+      change(o);
+    });
+  };
+  const auto asIs = [](FileOps&) {};
+  const std::string old = ScrambledFile(kOldText);
+  const Case cases[] = {
+      {"the folder's permissions refuse it", old, true, refused(FailCreateWith<EACCES>, asIs), true,
+       After::NewRanking},
+      {"a rule of the system refuses it", old, true, refused(FailCreateWith<EPERM>, asIs), true,
+       After::NewRanking},
+      {"an empty file", "", false, refused(FailCreateWith<EACCES>, asIs), true, After::NewRanking},
+      {"short writes in place", old, true,
+       refused(FailCreateWith<EACCES>, [](FileOps& o) { o.write = WriteOneByteAtATime; }), true,
+       After::NewRanking},
+      {"a ranking the table never read", old, false, refused(FailCreateWith<EACCES>, asIs), false,
+       After::OldBytes},
+      {"a damaged file", ScrambledFile("[Record]old,3,2,1"), false,
+       refused(FailCreateWith<EACCES>, asIs), false, After::OldBytes},
+      {"no file", std::nullopt, false, refused(FailCreateWith<EACCES>, asIs), false, After::NoFile},
+      {"the file may not be opened for writing either", old, true,
+       refused(FailCreateWith<EACCES>, [](FileOps& o) { o.openExistingEmptied = FailOpenInPlace; }),
+       false, After::OldBytes},
+      {"a read-only file system is no refusal of the folder alone", old, true,
+       refused(FailCreateWith<EROFS>, asIs), false, After::OldBytes},
+      {"disk full halfway in place", old, true,
+       refused(FailCreateWith<EACCES>, [](FileOps& o) { o.write = WriteHalfThenFail; }), false,
+       After::Unknown},
+      {"nothing written in place", old, true,
+       refused(FailCreateWith<EACCES>, [](FileOps& o) { o.write = WriteNothing; }), false,
+       After::Unknown},
+      {"flush to disk in place fails", old, true,
+       refused(FailCreateWith<EACCES>, [](FileOps& o) { o.flush = FailFlush; }), false,
+       After::Unknown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDirectory directory;
+    const fs::path path = directory.Path() / "record.rck";
+    if (c.old) WriteBytes(path, *c.old);
+    g_writes = 0;
+    RecordBuffer buffer;
+    RankingTable table = c.tableCameFromIt ? NewTableFrom(path) : NewTable();
+    EXPECT_EQ(table.Save(buffer, path.string(), c.ops), c.saved);
+
+    switch (c.after) {
+      case After::NewRanking: {
+        RankingTable loaded;
+        if (!loaded.Load(buffer, path.string())) {
+          ADD_FAILURE() << "no ranking is on the disk";
+          break;
+        }
+        EXPECT_STREQ(loaded.entries[0].name, "new");
+        EXPECT_STREQ(loaded.entries[1].name, c.tableCameFromIt ? "old" : "none");
+        break;
+      }
+      case After::OldBytes:
+        EXPECT_EQ(ReadBytes(path), *c.old);
+        break;
+      case After::NoFile:
+      case After::Unknown:  // the old bytes are gone: the cost of writing in place
+        break;
+    }
+    EXPECT_EQ(FolderContents(directory.Path()), c.after == After::NoFile
+                                                    ? std::vector<std::string>{}
+                                                    : std::vector<std::string>{"record.rck"});
+    EXPECT_STREQ(table.entries[0].name, "new") << "the table in memory is kept";
   }
 }
 
