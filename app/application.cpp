@@ -78,7 +78,10 @@ std::optional<int> Application::StartUp() {
 
   defaultFont = Font::Create(ShiftJis("ＭＳ ゴシック"), kDefaultFontHeight);
   if (!defaultFont) {
-    Warn(window, "トビメク", "ゴシックフォントが見つかりませんでした！\n終了します。");
+    // In English too: a player without a Japanese font may see the Japanese line as boxes.
+    Warn(window, "トビメク",
+         "ゴシックフォントが見つかりませんでした！\n終了します。\n\n"
+         "No Japanese gothic font was found. The game will now close.");
     return 0;
   }
   frameBuffer.UseFont(defaultFont.get());

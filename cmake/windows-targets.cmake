@@ -1,5 +1,6 @@
 # The Windows build (cross-compiled with cmake/mingw-w64-x86_64.cmake): the program, the
-# Win32 backend, and the tests, run under Wine in a prefix of the build's own.
+# Win32 backend, the release (zip and installer), and the tests, run under Wine in a
+# prefix of the build's own.
 enable_language(RC)
 
 # The core's font code calls the platform's font lookup, which calls back into the core's
@@ -8,11 +9,20 @@ target_link_libraries(tobimeku_core PUBLIC tobimeku_platform_common)
 
 file(GLOB win32_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
 add_library(tobimeku_platform_win32 STATIC ${win32_sources})
+# shell32, ole32 and uuid: the player's known folders (%APPDATA%, Program Files).
 target_link_libraries(tobimeku_platform_win32 PUBLIC tobimeku_core tobimeku_platform_common
-  PRIVATE winmm)
+  PRIVATE winmm shell32 ole32 uuid)
 
 add_executable(tobimeku WIN32 app/main.cpp platform/win32/tobimeku.rc)
 target_link_libraries(tobimeku PRIVATE tobimeku_core tobimeku_platform_win32)
+# The version resource shows the project's version (numbers only: the resource script
+# spells the text itself, which no quoting on the way to windres can spoil).
+set_property(SOURCE platform/win32/tobimeku.rc APPEND PROPERTY COMPILE_DEFINITIONS
+  TOBIMEKU_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} TOBIMEKU_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+  TOBIMEKU_VERSION_PATCH=${PROJECT_VERSION_PATCH})
+
+# The release folder, the portable zip and the installer.
+include(cmake/windows-release.cmake)
 
 if(BUILD_TESTING)
   # Tests run under Wine: the same sources as on Linux, and the backend's own tests.
@@ -48,20 +58,21 @@ if(BUILD_TESTING)
     target_include_directories(tobimeku_win32_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(tobimeku_win32_tests PRIVATE tobimeku_core tobimeku_platform_win32 GTest::gtest
       GTest::gtest_main)
-    add_test(NAME wine.win32 COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/with_display.sh
+    add_test(NAME wine.win32 COMMAND ${TOBIMEKU_TIMED} 280 bash ${CMAKE_SOURCE_DIR}/tests/wine/with_display.sh
       ${CMAKE_SOURCE_DIR} ${wine_prefix} $<TARGET_FILE:tobimeku_win32_tests> --gtest_brief=1)
     set_tests_properties(wine.win32 PROPERTIES TIMEOUT 300 RUN_SERIAL ON)
   endif()
 
   # The real program under Wine and Xvfb, driven like a player; whole games are played
-  # from the table that a calendar second deals.
+  # from the table that a calendar second deals. installer_test.sh installs, starts and
+  # uninstalls the build's own installer (cmake/windows-release.cmake).
   add_executable(tobimeku_deal_pairs bench/whole_program/deal_pairs.cpp)
   target_link_libraries(tobimeku_deal_pairs PRIVATE tobimeku_core tobimeku_platform_headless)
   file(GLOB wine_display_tests CONFIGURE_DEPENDS tests/wine/*_test.sh)
   foreach(script ${wine_display_tests})
     get_filename_component(name ${script} NAME_WE)
-    add_test(NAME wine.display.${name} COMMAND bash ${script} $<TARGET_FILE:tobimeku>
-      ${CMAKE_SOURCE_DIR} ${wine_prefix})
+    add_test(NAME wine.display.${name} COMMAND ${TOBIMEKU_TIMED} 570 bash ${script}
+      $<TARGET_FILE:tobimeku> ${CMAKE_SOURCE_DIR} ${wine_prefix})
     set_tests_properties(wine.display.${name} PROPERTIES TIMEOUT 600 RUN_SERIAL ON)
   endforeach()
 

@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include "base/shift_jis.h"
+#include "platform/files/host_font_face.h"
 #include "platform/platform.h"
 
 namespace {
@@ -32,7 +33,7 @@ std::unique_ptr<Font> Font::Create(std::string_view faceName, std::int32_t pixel
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) return nullptr;
   FT_Face face = nullptr;
-  if (FT_New_Face(library, file->path.c_str(), file->faceIndex, &face) != 0 ||
+  if (OpenHostFontFace(library, file->path, file->faceIndex, &face) != 0 ||
       FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelHeight)) != 0) {
     if (face) FT_Done_Face(face);
     FT_Done_FreeType(library);

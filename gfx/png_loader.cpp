@@ -15,6 +15,7 @@
 #include "gfx/picture_probe.h"
 #include "gfx/png_out_of_memory.h"
 #include "gfx/surface.h"
+#include "platform/files/host_paths.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ bool ReadAcceptedHeader(std::FILE* file, std::optional<PngDecoder>& decoder, Png
 // gfx/picture_bounds.h. Failures before the Surface is re-created leave it as it was; a
 // failure while rows are decoded leaves the rows decoded so far.
 bool Surface::LoadPng(const char* path) {
-  File file(std::fopen(path, "rb"));
+  File file(OpenHostFile(path, "rb"));
   if (!file || std::ferror(file.get())) return false;
   std::optional<PngDecoder> decoder;
   PngHeader header;
@@ -140,7 +141,7 @@ bool Surface::LoadPng(const char* path) {
 }
 
 std::optional<PictureSize> ProbePng(const char* path) {
-  File file(std::fopen(path, "rb"));
+  File file(OpenHostFile(path, "rb"));
   if (!file || std::ferror(file.get())) return std::nullopt;
   std::optional<PngDecoder> decoder;
   PngHeader header;

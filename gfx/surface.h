@@ -90,7 +90,8 @@ class Surface {
   // How many fonts this Surface has made and owns.
   std::size_t MadeFontCount() const { return madeFonts.size(); }
 
-  // Image loading (Shift-JIS or plain paths; the caller maps Windows-style names) ------------
+  // Image loading (game paths, UTF-8 on Windows: platform/files/host_paths.h; the caller
+  // maps Windows-style names) -------------------------------------------------------------
 
   bool LoadPng(const char* path);
   bool LoadJpeg(const char* path);

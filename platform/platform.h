@@ -12,6 +12,10 @@
 //
 // Text: every string handed to the layer is Shift-JIS, the game's own encoding; a backend
 // converts it for its toolkit. The one exception is TextFieldText (see there).
+//
+// Paths: a folder or file the layer names (InstalledFolders, FontFile) is a game path as
+// platform/files/host_paths.h describes it, UTF-8 on Windows; the core hands it to the
+// system only through those helpers.
 #pragma once
 
 #include <cstdint>
@@ -83,7 +87,10 @@ struct NextIdlePass {
 // What the desktop delivers to the game. Implemented by the core's application object.
 class EventSink {
  public:
-  virtual ~EventSink() = default;
+  // The backend forgets a sink that goes away: its window may outlive it (start-up can
+  // end the program with the window still up, and the Game's end may show a box then),
+  // and asks it nothing more, painting white instead. Defined by the backend.
+  virtual ~EventSink();
   // The main window exists (hidden) and may be drawn into; delivered from CreateMainWindow
   // before it returns.
   virtual void OnCreate(WindowHandle window) = 0;
@@ -113,9 +120,20 @@ void TakeBackendOptions(int& argc, char**& argv);
 // The folders of a game installed on this machine: the installed artwork (the files the
 // game reads from "res"), found from the program's own location, and the player's folder
 // the game works in when it is started somewhere without the artwork.
+//
+// Where the program comes as a folder of its own with its artwork beside it (Windows: the
+// .exe with res\ beside it, from the zip or the installer), that folder is `program`, and
+// `installedPlace` says whether it lies where installed programs go (Program Files, the
+// player's own programs folder), where the game never keeps its ranking. Elsewhere
+// `program` is empty. app/game_folders.h decides among the folders.
+//
+// `work` need not exist yet: on Linux $XDG_DATA_HOME/tobimeku, on Windows the player's
+// %APPDATA%\tobimeku (the program's folder when the system names no such folder).
 struct InstalledFolders {
   std::string artwork;
   std::string work;
+  std::string program;
+  bool installedPlace = false;
 };
 // Nullopt when no installed artwork belongs to this program (e.g. a build tree).
 std::optional<InstalledFolders> FindInstalledFolders();
@@ -142,9 +160,13 @@ void DestroyWindow(WindowHandle window);
 // Window geometry -------------------------------------------------------------------------
 
 // Gives the window a client area of exactly width × height game pixels, keeping the centre
-// of its frame where it was. False when the size cannot be set.
+// of its frame where it was. A minimised window stays minimised and comes back at that
+// size. False when the size cannot be set.
 bool SetClientSizeKeepingCentre(WindowHandle window, std::int32_t width, std::int32_t height);
-// Moves the window to the centre of the desktop and shows it.
+// Moves the window to the centre of the desktop and shows it. The first show follows how
+// the program was started where the desktop says so (a shortcut set to run minimised
+// starts it minimised), except that the fixed-size window never comes up maximised or
+// hidden: then it shows normally.
 void CentreOnDesktopAndShow(WindowHandle window);
 // Client area size in game pixels.
 TextSize ClientSize(WindowHandle window);
@@ -199,7 +221,7 @@ void StopRepeatingTimer(std::uint32_t timerId);
 // Fonts -------------------------------------------------------------------------------------
 
 struct FontFile {
-  std::string path;
+  std::string path;  // a game path: opened with OpenHostFontFace (platform/files)
   int faceIndex = 0;
 };
 // Finds the font file for a face name (Shift-JIS). When no installed font carries that

@@ -8,7 +8,10 @@
 #
 # Prints the install prefix on its last line. The prefix is named after the versions and
 # the cross compiler, and an existing complete prefix is reused, so a fresh clone on the
-# same machine (CI) builds nothing. Needs scripts/install-deps.sh windows first.
+# same machine (CI) builds nothing. Beside the libraries it keeps SOURCES (each source
+# package and version built) and share/licenses/<source package>/, the licence files of
+# those very sources, which the release's notices quote (scripts/third-party-notices.sh).
+# Needs scripts/install-deps.sh windows first.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cache="${1:-${XDG_CACHE_HOME:-$HOME/.cache}/tobimeku/windows-deps}"
@@ -30,7 +33,59 @@ key="png-${png_version}_jpeg-${jpeg_version}_freetype-${freetype_version}_gtest-
 key="${key//[:~+]/.}"
 prefix="$cache/$key"
 
+# The files of a source package that hold its licence: the release must carry them.
+licence_files() {  # source-package
+  case "$1" in
+    libpng1.6) echo LICENSE ;;
+    libjpeg-turbo) echo LICENSE.md README.ijg ;;
+    # FreeType's own licence (the FTL, of the two it offers) and those of the BDF and PCF
+    # drivers, which are built in.
+    freetype) echo LICENSE.TXT docs/FTL.TXT src/bdf/README src/pcf/README ;;
+    *) echo "no licence files known for $1" >&2; exit 1 ;;
+  esac
+}
+
+# Unpacks a Debian source package (with Debian's patches) into folder $3, keeps its licence
+# files in folder $4 (under the package's name) and prints the source's folder, then the
+# version unpacked on a second line: the exact version $2 when the archive still offers
+# it, otherwise the newest Debian revision of the same upstream release (a security update
+# of the same library).
+unpack() {  # source-package wanted-version folder licence-folder
+  local package="$1" wanted="$2" version candidates folder files file
+  candidates="$( (echo "$wanted"; apt-cache showsrc "$package" | sed -n 's/^Version: //p' |
+    grep -F "${wanted%-*}-" | sort -rV) | awk '!seen[$0]++')"
+  for version in $candidates; do
+    if (cd "$3" && apt-get source -qq "$package=$version" >/dev/null 2>&1); then
+      [ "$version" = "$wanted" ] || echo "note: $package $wanted is not offered as source; took $version" >&2
+      folder="$(find "$3" -maxdepth 1 -mindepth 1 -type d -name "${package%1.6}*" | head -n 1)"
+      files="$(licence_files "$package")"
+      for file in $files; do
+        install -D -m 644 "$folder/$file" "$4/$package/$file"
+      done
+      printf '%s\n%s\n' "$folder" "$version"
+      return
+    fi
+  done
+  echo "no source of $package ${wanted%-*} could be fetched; run scripts/install-deps.sh windows" >&2
+  exit 1
+}
+
+# A prefix built before the licences were kept: the same sources once more, for their
+# licence files only. The folder appears whole or not at all.
+add_missing_licences() {
+  local package version
+  fetched="$(mktemp -d)"
+  trap 'rm -rf "$fetched"' EXIT
+  while read -r package version; do
+    echo "== licence files of $package $version" >&2
+    unpack "$package" "$version" "$fetched" "$fetched/licenses" >/dev/null
+  done <"$prefix/SOURCES"
+  # Another build may have added them meanwhile.
+  mv -T "$fetched/licenses" "$prefix/share/licenses" 2>/dev/null || [ -d "$prefix/share/licenses" ]
+}
+
 if [ -f "$prefix/.complete" ]; then
+  [ -d "$prefix/share/licenses" ] || add_missing_licences
   echo "$prefix"
   exit 0
 fi
@@ -57,23 +112,13 @@ build() {  # name source-dir [cmake options...]
   cmake --install "$work/build-$name" >>"$work/$name.log" 2>&1
 }
 
-# Unpacks a Debian source package (with Debian's patches) and prints its folder: the
-# exact version installed when the archive still offers it, otherwise the newest Debian
-# revision of the same upstream release (a security update of the same library).
+# Unpacks a source package to build, notes its version in SOURCES and keeps its licence
+# files; prints its folder.
 fetch() {  # source-package installed-version
-  local package="$1" wanted="$2" version candidates
-  candidates="$( (echo "$wanted"; apt-cache showsrc "$package" | sed -n 's/^Version: //p' |
-    grep -F "${wanted%-*}-" | sort -rV) | awk '!seen[$0]++')"
-  for version in $candidates; do
-    if (cd "$work" && apt-get source -qq "$package=$version" >/dev/null 2>&1); then
-      [ "$version" = "$wanted" ] || echo "note: $package $wanted is not offered as source; built $version" >&2
-      echo "$package $version" >>"$prefix/SOURCES"
-      find "$work" -maxdepth 1 -mindepth 1 -type d -name "${package%1.6}*" | head -n 1
-      return
-    fi
-  done
-  echo "no source of $package ${wanted%-*} could be fetched; run scripts/install-deps.sh windows" >&2
-  exit 1
+  local unpacked
+  unpacked="$(unpack "$1" "$2" "$work" "$prefix/share/licenses")"
+  echo "$1 $(sed -n 2p <<<"$unpacked")" >>"$prefix/SOURCES"
+  sed -n 1p <<<"$unpacked"
 }
 
 png_source="$(fetch libpng1.6 "$png_version")"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Windows program (and its tests) with MinGW-w64: the libraries first, once
-# (scripts/build-windows-deps.sh keeps them in a cache), then the game.
+# Builds the Windows program with MinGW-w64: the libraries first, once
+# (scripts/build-windows-deps.sh keeps them in a cache), then the game, its release zip and
+# installer (cmake/windows-release.cmake), and its tests unless -DBUILD_TESTING=OFF
+# (scripts/package-windows.sh builds the release so, alone).
 #   scripts/build-windows.sh [build-dir] [extra cmake arguments...]
 # Needs scripts/install-deps.sh windows.
 set -euo pipefail

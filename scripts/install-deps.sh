@@ -49,6 +49,9 @@ windows_packages=(
   wine wine64 zip nsis
   # pasting a Japanese name into the game under Wine, which cannot type one
   xclip
+  # the locale sources localedef makes the Japanese and German locales from, under which
+  # Wine runs the game with code pages 932 and 1252 (tests/wine/folder_names_test.sh)
+  locales
 )
 
 case "$mode" in

@@ -1,5 +1,7 @@
 // Font lookup on Windows: the system's font folder and the player's own, read with
-// FreeType, since the game draws with FreeType there too.
+// FreeType, since the game draws with FreeType there too. The files are named by UTF-8
+// paths and opened through the wide calls: the player's own folder lies under the user
+// name, which may hold any character.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SFNT_NAMES_H
@@ -13,6 +15,7 @@
 
 #include "base/shift_jis.h"
 #include "platform/common/narrow_text_win32.h"
+#include "platform/files/host_font_face.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -52,12 +55,12 @@ void ScanFolder(FT_Library library, const std::wstring& folder, const wchar_t* p
     std::wstring name = found.cFileName;
     std::transform(name.begin(), name.end(), name.begin(), ::towlower);
     if (!name.ends_with(L".ttf") && !name.ends_with(L".ttc") && !name.ends_with(L".otf")) continue;
-    const std::string path = NarrowPath(folder + L"\\" + found.cFileName);
+    const std::string path = NarrowOfWide(folder + L"\\" + found.cFileName);
     if (path.empty()) continue;
     FT_Long faceCount = 1;
     for (FT_Long index = 0; index < faceCount; ++index) {
       FT_Face face = nullptr;
-      if (FT_New_Face(library, path.c_str(), index, &face) != 0) break;
+      if (OpenHostFontFace(library, path, index, &face) != 0) break;
       faceCount = face->num_faces;
       InstalledFace installed{FontFile{path, int(index)}, {}, false, false};
       ReadFamilyNames(face, installed.families);

@@ -1,5 +1,5 @@
-// Wide (UTF-16) text and paths on Windows turned into the narrow forms the rest of the
-// program and the C library take.
+// Wide (UTF-16) text and paths on Windows turned into the narrow form the rest of the
+// program takes: UTF-8, for paths too (platform/files/host_paths.h).
 #pragma once
 
 #include <string>
@@ -8,9 +8,5 @@ namespace platform {
 
 // `wide` in the given code page (UTF-8 unless told otherwise).
 std::string NarrowOfWide(const std::wstring& wide, unsigned codePage = 65001);
-
-// A path the C library's narrow calls can open: they take the system's ANSI code page, so a
-// path that does not fit it is handed over in its 8.3 short form. Empty when neither works.
-std::string NarrowPath(const std::wstring& path);
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // The Windows forms of the host file-system helpers and of the record file writer's system
 // calls. The C library there neither flushes to the disk nor renames over an existing file,
-// so those go through the Win32 calls. Paths are the game's narrow paths in the system's
-// ANSI code page, as the C library and FreeType take them.
+// so those go through the Win32 calls. Paths are the game's paths, UTF-8 (platform/files/
+// host_paths.h), handed to the wide calls.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -17,10 +17,10 @@
 namespace {
 
 std::wstring Wide(const char* path) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+  const int length = MultiByteToWideChar(CP_UTF8, 0, path, -1, nullptr, 0);
   if (length <= 0) return {};
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, path, -1, wide.data(), length);
+  MultiByteToWideChar(CP_UTF8, 0, path, -1, wide.data(), length);
   wide.resize(static_cast<std::size_t>(length - 1));
   return wide;
 }

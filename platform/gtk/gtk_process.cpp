@@ -38,9 +38,10 @@ std::optional<InstalledFolders> FindInstalledFolders() {
       (binary.parent_path() / TOBIMEKU_DATA_FROM_BINARY / "res").lexically_normal();
   if (!fs::is_directory(artwork, error)) return std::nullopt;
   gtk::State().installedArtwork = artwork.string();
-  // XDG_DATA_HOME, or ~/.local/share when it is unset.
-  return InstalledFolders{artwork.string(),
-                          (fs::path(g_get_user_data_dir()) / "tobimeku").string()};
+  // XDG_DATA_HOME, or ~/.local/share when it is unset. The program's folder holds no
+  // artwork of its own here: the game is only ever installed.
+  return InstalledFolders{
+      artwork.string(), (fs::path(g_get_user_data_dir()) / "tobimeku").string(), {}, false};
 }
 
 bool HandOverToRunningGame() {

@@ -87,8 +87,7 @@ void RefreshCache(const PixelView& view, const cairo_rectangle_int_t& area) {
 // device pixels with nearest-neighbour sampling so the picture stays crisp on HiDPI.
 gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer) {
   EventSink* sink = State().sink;  // painting is no event for the game
-  if (!sink) return TRUE;
-  PixelView view = sink->FrameBuffer();
+  PixelView view = sink ? sink->FrameBuffer() : PixelView{};
   if (!view.pixels) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
@@ -214,6 +213,12 @@ WindowHandle CreateMainWindow(EventSink& sink, const WindowDescription& descript
 
   sink.OnCreate(gtk::MainWindowTag());
   return gtk::MainWindowTag();
+}
+
+// A sink that goes away is forgotten (see platform.h).
+EventSink::~EventSink() {
+  gtk::BackendState& s = State();
+  if (s.sink == this) s.sink = nullptr;
 }
 
 void DestroyWindow(WindowHandle window) {

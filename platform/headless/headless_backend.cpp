@@ -156,6 +156,12 @@ void Quit(int exitCode) {
   TheState().exitCode = exitCode;
 }
 
+// A sink that goes away is forgotten (see platform.h): events posted for it go nowhere.
+EventSink::~EventSink() {
+  State& s = TheState();
+  if (s.sink == this) s.sink = nullptr;
+}
+
 void DestroyWindow(WindowHandle window) {
   State& s = TheState();
   if (window == kMainWindow) {

@@ -35,6 +35,9 @@ namespace {
 
 constexpr UINT kTicksDueMessage = WM_APP + 1;
 constexpr std::int64_t kNoDeadline = INT64_MAX;
+// How long the waiter pauses before it tries again what the system refused: a post of the
+// ticks' message, a wait.
+constexpr DWORD kPauseAfterFailureMs = 10;
 
 std::int64_t NowMicroseconds() {
   static const LONGLONG frequency = [] {
@@ -49,7 +52,9 @@ std::int64_t NowMicroseconds() {
 }
 
 // A waitable timer that honours a 1 ms deadline: the high-resolution kind where the
-// system has it, otherwise the ordinary kind with the system timer at 1 ms.
+// system has it, otherwise the ordinary kind with the system timer at 1 ms. Null when the
+// system gives neither; the system timer is then at 1 ms for waits that end by their own
+// timeout.
 HANDLE CreatePreciseTimer() {
   HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
                                         TIMER_ALL_ACCESS);
@@ -58,12 +63,20 @@ HANDLE CreatePreciseTimer() {
   return CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
 }
 
-// Arms `timer` for an absolute time on the microsecond clock.
-void ArmAt(HANDLE timer, std::int64_t deadline) {
+// Arms `timer` for an absolute time on the microsecond clock; false when there is no
+// timer or it cannot be armed.
+bool ArmAt(HANDLE timer, std::int64_t deadline) {
+  if (!timer) return false;
   const std::int64_t wait = std::max<std::int64_t>(0, deadline - NowMicroseconds());
   LARGE_INTEGER due;
   due.QuadPart = -wait * 10;  // negative: relative, in 100 ns units
-  SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE);
+  return SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE) != 0;
+}
+
+// A wait's own timeout that ends no earlier than the deadline, for when no timer can.
+DWORD TimeoutUntil(std::int64_t deadline) {
+  const std::int64_t wait = std::max<std::int64_t>(0, deadline - NowMicroseconds());
+  return DWORD(std::min<std::int64_t>((wait + 999) / 1000, INFINITE - 1));
 }
 
 struct RepeatingTimer {
@@ -78,14 +91,16 @@ struct RepeatingTimer {
 class TickWaiter {
  public:
   // Tells the waiter the earliest tick now due (kNoDeadline: none). Every call is a new
-  // request, even for the same deadline: a message for it is posted once more.
-  void Schedule(std::int64_t deadline) {
-    if (!Start()) return;
+  // request, even for the same deadline: a message for it is posted once more. False when
+  // the waiter cannot be started, and no tick will come.
+  bool Schedule(std::int64_t deadline) {
+    if (!Start()) return false;
     {
       std::lock_guard<std::mutex> lock(mutex);
       request = Request{deadline, request.generation + 1};
     }
     SetEvent(rescheduled);
+    return true;
   }
   // The main thread took the posted message; the next one may be posted.
   void Delivered() { posted.store(false); }
@@ -96,22 +111,43 @@ class TickWaiter {
     std::uint64_t generation = 0;
   };
 
+  // The message window, the event and the thread, all or none: what was made is let go
+  // when the rest cannot be, and the next timer tries again.
   bool Start() {
     if (thread) return true;
     messageWindow = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                     GetModuleHandleW(nullptr), nullptr);
-    if (!messageWindow) return false;
-    SetWindowLongPtrW(messageWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MessageProc));
     rescheduled = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    thread = CreateThread(nullptr, 0, &Run, this, 0, nullptr);
-    return thread != nullptr;
+    if (messageWindow && rescheduled) {
+      SetWindowLongPtrW(messageWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MessageProc));
+      thread = CreateThread(nullptr, 0, &Run, this, 0, nullptr);
+    }
+    if (thread) return true;
+    if (messageWindow) DestroyWindow(messageWindow);
+    if (rescheduled) CloseHandle(rescheduled);
+    messageWindow = nullptr;
+    rescheduled = nullptr;
+    return false;
+  }
+
+  // Posts the message for due ticks unless one is on its way already (the main thread runs
+  // every tick due when it takes it); false when the post failed (the main thread's queue
+  // full, say) and must be tried again.
+  bool PostTicksDue() {
+    if (posted.exchange(true)) return true;
+    if (PostMessageW(messageWindow, kTicksDueMessage, 0, 0)) return true;
+    posted.store(false);
+    return false;
   }
 
   static DWORD WINAPI Run(void* self) {
     auto* waiter = static_cast<TickWaiter*>(self);
+    // Without a timer (the system gave none, or will not wait on it), a wait ends by its
+    // own timeout instead: coarser, but this thread never spins.
     HANDLE timer = CreatePreciseTimer();
     HANDLE handles[] = {waiter->rescheduled, timer};
     std::uint64_t firedGeneration = 0;
+    std::int64_t notBefore = 0;  // after a failed post, when it is tried again
     for (;;) {
       Request current;
       {
@@ -119,13 +155,31 @@ class TickWaiter {
         current = waiter->request;
       }
       // A request already answered waits for the next one.
-      const bool armed = current.deadline != kNoDeadline && current.generation != firedGeneration;
-      if (armed) ArmAt(timer, current.deadline);
-      const DWORD woke = WaitForMultipleObjects(armed ? 2 : 1, handles, FALSE, INFINITE);
-      if (woke != WAIT_OBJECT_0 + 1) continue;
-      firedGeneration = current.generation;
-      if (!waiter->posted.exchange(true))
-        PostMessageW(waiter->messageWindow, kTicksDueMessage, 0, 0);
+      const bool due = current.deadline != kNoDeadline && current.generation != firedGeneration;
+      const std::int64_t deadline = std::max(current.deadline, notBefore);
+      DWORD count = 1;
+      DWORD timeout = INFINITE;
+      if (due && ArmAt(timer, deadline)) {
+        count = 2;
+      } else if (due) {
+        timeout = TimeoutUntil(deadline);
+      }
+      const DWORD woke = WaitForMultipleObjects(count, handles, FALSE, timeout);
+      if (woke == WAIT_FAILED) {
+        if (count == 2) {
+          CloseHandle(timer);
+          timer = handles[1] = nullptr;
+        } else {
+          Sleep(kPauseAfterFailureMs);
+        }
+        continue;
+      }
+      if (woke != WAIT_OBJECT_0 + 1 && woke != WAIT_TIMEOUT) continue;  // a new request
+      if (waiter->PostTicksDue()) {
+        firedGeneration = current.generation;
+      } else {
+        notBefore = NowMicroseconds() + kPauseAfterFailureMs * 1000;
+      }
     }
   }
 
@@ -152,10 +206,10 @@ std::map<std::uint32_t, RepeatingTimer>& Timers() {
   return timers;
 }
 
-void ScheduleNextTick() {
+bool ScheduleNextTick() {
   std::int64_t next = kNoDeadline;
   for (const auto& [id, timer] : Timers()) next = std::min(next, timer.NextDue());
-  Waiter().Schedule(next);
+  return Waiter().Schedule(next);
 }
 
 // Runs every tick that is due, in the order of their due times' timers. A receiver may
@@ -181,11 +235,15 @@ void RunDueTicks() {
 }
 
 // Sleeps until a message arrives or the deadline passes, to the millisecond: the wait's
-// own timeout follows the system's coarser timer steps, so a waitable timer ends it.
+// own timeout follows the system's coarser timer steps, so a waitable timer ends it. Without
+// one, the timeout does, to the step.
 void WaitForMessageUntil(std::int64_t deadline) {
   static HANDLE timer = CreatePreciseTimer();
-  ArmAt(timer, deadline);
-  MsgWaitForMultipleObjectsEx(1, &timer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  if (ArmAt(timer, deadline) && MsgWaitForMultipleObjectsEx(1, &timer, INFINITE, QS_ALLINPUT,
+                                                            MWMO_INPUTAVAILABLE) != WAIT_FAILED) {
+    return;
+  }
+  MsgWaitForMultipleObjectsEx(0, nullptr, TimeoutUntil(deadline), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 // At rest: nothing wakes the loop but the next message (input, a repaint, a tick).
@@ -233,10 +291,12 @@ int RunMessageLoop() {
     s.quitting = false;
     return s.exitCode;
   }
+  s.loopRunning = true;
   for (;;) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) {
+        s.loopRunning = false;
         s.quitting = false;
         return s.exitCode;
       }
@@ -263,7 +323,10 @@ void Quit(int exitCode) {
   BackendState& s = State();
   s.quitting = true;
   s.exitCode = exitCode;
-  PostQuitMessage(exitCode);
+  // The quit message is for the running loop. Before the loop it would wait in the queue
+  // and end the next message box's own loop at once, a box nobody could read (start-up's
+  // error, the ranking's save failure at the end); the loop finds `quitting` instead.
+  if (s.loopRunning) PostQuitMessage(exitCode);
 }
 
 std::uint32_t MillisecondClock() { return static_cast<std::uint32_t>(NowMicroseconds() / 1000); }
@@ -278,8 +341,9 @@ std::uint32_t StartRepeatingTimer(std::uint32_t intervalMs, TickReceiver& receiv
   static std::uint32_t nextId = 1;
   const std::uint32_t id = nextId++;
   Timers()[id] = RepeatingTimer{NowMicroseconds(), std::int64_t(intervalMs) * 1000, 0, &receiver};
-  ScheduleNextTick();
-  return id;
+  if (ScheduleNextTick()) return id;
+  Timers().erase(id);
+  return 0;
 }
 
 void StopRepeatingTimer(std::uint32_t timerId) {

@@ -23,10 +23,12 @@ struct BackendState {
   HWND textField = nullptr;
   HFONT textFieldFont = nullptr;
   HMENU menu = nullptr;
-  TextSize gameSize{};    // the client area in game pixels
-  int scale = 1;          // device pixels per game pixel, whole
-  int modalDepth = 0;     // message boxes open; no idle pass meanwhile
-  bool quitting = false;  // Quit was called
+  TextSize gameSize{};       // the client area in game pixels
+  int scale = 1;             // device pixels per game pixel, whole
+  int modalDepth = 0;        // message boxes open; no idle pass meanwhile
+  bool shownBefore = false;  // the first show follows how the program was started
+  bool loopRunning = false;  // RunMessageLoop is running: a quit message ends it
+  bool quitting = false;     // Quit was called
   int exitCode = 0;
 };
 

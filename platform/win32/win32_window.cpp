@@ -26,18 +26,21 @@ UINT DpiOf(HWND window) {
   return dpi ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
 
-RECT WorkAreaOf(HWND window) {
+RECT WorkAreaOf(HMONITOR monitor) {
   MONITORINFO info{};
   info.cbSize = sizeof info;
-  HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY);
   if (!GetMonitorInfoW(monitor, &info)) SystemParametersInfoW(SPI_GETWORKAREA, 0, &info.rcWork, 0);
   return info.rcWork;
 }
 
+RECT WorkAreaOf(HWND window) {
+  return WorkAreaOf(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY));
+}
+
 // The outer size of the window for a client area of width × height device pixels.
-bool OuterSize(HWND window, int width, int height, SIZE& outer) {
+bool OuterSize(UINT dpi, int width, int height, SIZE& outer) {
   RECT rect{0, 0, width, height};
-  if (!AdjustWindowRectExForDpi(&rect, kWindowStyle, TRUE, 0, DpiOf(window))) return false;
+  if (!AdjustWindowRectExForDpi(&rect, kWindowStyle, TRUE, 0, dpi)) return false;
   outer = SIZE{rect.right - rect.left, rect.bottom - rect.top};
   return true;
 }
@@ -45,29 +48,73 @@ bool OuterSize(HWND window, int width, int height, SIZE& outer) {
 // Whole device pixels per game pixel: the monitor's scale rounded to the nearest whole
 // number, but never so large that the window outgrows the work area (the game's largest
 // client area is 800 × 600). The picture stays crisp at any setting.
-int WholeScaleFor(HWND window) {
-  const UINT dpi = DpiOf(window);
+int WholeScaleFor(UINT dpi, const RECT& work) {
   int scale = std::max(1, int((dpi + USER_DEFAULT_SCREEN_DPI / 2) / USER_DEFAULT_SCREEN_DPI));
-  const RECT work = WorkAreaOf(window);
   SIZE outer{};
-  while (scale > 1 && OuterSize(window, 800 * scale, 600 * scale, outer) &&
+  while (scale > 1 && OuterSize(dpi, 800 * scale, 600 * scale, outer) &&
          (outer.cx > work.right - work.left || outer.cy > work.bottom - work.top)) {
     --scale;
   }
   return scale;
 }
 
-// Sets the outer size for the current game size and scale, keeping the frame's centre.
-bool ApplyClientSize(HWND window) {
+// A frame of `size` with the same centre as `around`.
+RECT CentredOn(const RECT& around, SIZE size) {
+  const LONG left = around.left + ((around.right - around.left) - size.cx) / 2;
+  const LONG top = around.top + ((around.bottom - around.top) - size.cy) / 2;
+  return RECT{left, top, left + size.cx, top + size.cy};
+}
+
+// Gives the window the outer size for the current game size and scale at `dpi`, centred
+// on `around` (by default its own frame). A minimised window is only an icon: the size
+// and place it comes back to are those of its placement, which gets the new size around
+// its own centre instead, and the window stays minimised, taking the focus from no one.
+bool ApplyClientSize(HWND window, UINT dpi, const RECT* around = nullptr) {
   BackendState& s = State();
   SIZE outer{};
-  if (!OuterSize(window, s.gameSize.cx * s.scale, s.gameSize.cy * s.scale, outer)) return false;
-  RECT old{};
-  GetWindowRect(window, &old);
-  const int x = old.left + ((old.right - old.left) - outer.cx) / 2;
-  const int y = old.top + ((old.bottom - old.top) - outer.cy) / 2;
-  return SetWindowPos(window, nullptr, x, y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE) !=
-         0;
+  if (!OuterSize(dpi, s.gameSize.cx * s.scale, s.gameSize.cy * s.scale, outer)) return false;
+  if (IsIconic(window)) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(window, &placement)) return false;
+    placement.rcNormalPosition = CentredOn(placement.rcNormalPosition, outer);
+    placement.showCmd = SW_SHOWMINNOACTIVE;
+    return SetWindowPlacement(window, &placement) != 0;
+  }
+  RECT frame{};
+  if (around) {
+    frame = *around;
+  } else if (!GetWindowRect(window, &frame)) {
+    return false;
+  }
+  const RECT target = CentredOn(frame, outer);
+  return SetWindowPos(window, nullptr, target.left, target.top, outer.cx, outer.cy,
+                      SWP_NOZORDER | SWP_NOACTIVATE) != 0;
+}
+
+// How the window is first shown: as the program was started. The game's entry is a plain
+// main (the C runtime's WinMain calls it), so the nCmdShow a WinMain would receive is read
+// where the system keeps it for the program, its start-up information; a shortcut's "Run"
+// setting arrives there. The window has a fixed size, so a maximised start shows it at
+// that size rather than stretched over the screen with the picture in a corner; a hidden
+// start would leave a game nobody can reach or start again, so it shows too.
+int FirstShowCommand() {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  GetStartupInfoW(&startup);
+  if (!(startup.dwFlags & STARTF_USESHOWWINDOW)) return SW_SHOWNORMAL;
+  switch (startup.wShowWindow) {
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA:
+      return startup.wShowWindow;
+    case SW_FORCEMINIMIZE:  // meant for another program's window: the same as minimising
+      return SW_MINIMIZE;
+    default:  // normal, maximised, hidden or the default
+      return SW_SHOWNORMAL;
+  }
 }
 
 // Menu labels mark their mnemonic with "&", as the system's menus do.
@@ -172,9 +219,16 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if (EventSink* sink = SinkForEvent()) sink->OnKey(static_cast<std::uint32_t>(wParam));
       break;
     case WM_DPICHANGED: {
-      // Moved to a monitor of another scale: the same game picture at the new whole scale.
-      s.scale = WholeScaleFor(window);
-      ApplyClientSize(window);
+      // Moved to a monitor of another scale: the same game picture at the new whole scale,
+      // in the place the system suggests. Staying around the old centre at a size the
+      // system did not expect can leave the window mostly on the monitor it came from,
+      // which then switches the scale back, and so on. The suggestion is sized for the
+      // system's scale, not a whole one, so the frame is centred on it.
+      const UINT dpi = HIWORD(wParam);
+      const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
+      s.scale =
+          WholeScaleFor(dpi, WorkAreaOf(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST)));
+      ApplyClientSize(window, dpi, &suggested);
       LayOutTextField();
       InvalidateRect(window, nullptr, FALSE);
       return 0;
@@ -228,7 +282,7 @@ WindowHandle CreateMainWindow(EventSink& sink, const WindowDescription& descript
     s.sink = nullptr;
     return nullptr;
   }
-  s.scale = WholeScaleFor(s.window);
+  s.scale = WholeScaleFor(DpiOf(s.window), WorkAreaOf(s.window));
   sink.OnCreate(MainWindowTag());
   return MainWindowTag();
 }
@@ -248,7 +302,7 @@ bool SetClientSizeKeepingCentre(WindowHandle window, std::int32_t width, std::in
   if (window != MainWindowTag() || !s.window || width <= 0 || height <= 0) return false;
   const TextSize old = s.gameSize;
   s.gameSize = TextSize{width, height};
-  if (!ApplyClientSize(s.window)) {
+  if (!ApplyClientSize(s.window, DpiOf(s.window))) {
     s.gameSize = old;
     return false;
   }
@@ -258,14 +312,30 @@ bool SetClientSizeKeepingCentre(WindowHandle window, std::int32_t width, std::in
 void CentreOnDesktopAndShow(WindowHandle window) {
   BackendState& s = State();
   if (window != MainWindowTag() || !s.window) return;
+  if (IsIconic(s.window)) ShowWindow(s.window, SW_RESTORE);
   const RECT work = WorkAreaOf(s.window);
   RECT frame{};
   GetWindowRect(s.window, &frame);
-  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  SetWindowPos(s.window, nullptr, work.left + ((work.right - work.left) - width) / 2,
-               work.top + ((work.bottom - work.top) - height) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+  const RECT centred = CentredOn(work, SIZE{frame.right - frame.left, frame.bottom - frame.top});
+  SetWindowPos(s.window, nullptr, centred.left, centred.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (s.shownBefore) {
+    ShowWindow(s.window, SW_SHOWNORMAL);
+  } else {
+    s.shownBefore = true;
+    ShowWindow(s.window, FirstShowCommand());
+    // The system's own rule for a program's first show may still put the starter's
+    // request (maximised, hidden) in place of ours; a second show is as asked.
+    if (IsZoomed(s.window) || !IsWindowVisible(s.window)) ShowWindow(s.window, SW_SHOWNORMAL);
+  }
   UpdateWindow(s.window);
+}
+
+// A sink that goes away is forgotten: the window can outlive it (start-up ended with the
+// window up, and the program's end still shows a box), and asks it nothing more.
+EventSink::~EventSink() {
+  BackendState& s = State();
+  if (s.sink == this) s.sink = nullptr;
 }
 
 TextSize ClientSize(WindowHandle window) {
