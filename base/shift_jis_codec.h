@@ -1,5 +1,6 @@
 // The system's code page 932 converter behind base/shift_jis.h: iconv on glibc, the
-// system's own code page tables on Windows. Exactly one implementation is linked.
+// system's own code page tables on Windows, the JavaScript engine's Shift_JIS decoder in
+// the browser. Exactly one implementation is linked.
 #pragma once
 
 #include <optional>

@@ -1,10 +1,12 @@
 // The blends' row loops on AVX2, chosen at run time where the processor has it: 32 bytes per step,
 // widened to 16-bit lanes. Division by 255 is exact as (p × 0x8081) >> 23 for every
 // 16-bit p. Each function carries the avx2 target itself, so no build flag is needed and
-// the file links into programs that run on processors without AVX2.
-#include <immintrin.h>
-
+// the file links into programs that run on processors without AVX2. Other processors
+// (WebAssembly) never have it.
 #include "effects/blend_rows.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 
 namespace blend_rows {
 namespace {
@@ -86,3 +88,13 @@ const Kernels& Avx2Kernels() {
 }
 
 }  // namespace blend_rows
+#else
+#include <cstdlib>
+
+namespace blend_rows {
+
+// Never called: CpuHasAvx2() is false here.
+const Kernels& Avx2Kernels() { std::abort(); }
+
+}  // namespace blend_rows
+#endif

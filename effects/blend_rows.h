@@ -1,7 +1,8 @@
 // The row loops of the whole-picture blends (CopyFaded, CopyBlended, CopyBlendedMmx), in
-// one plain reference version and vector versions for SSE2 (every x86-64) and AVX2
-// (chosen at run time). All versions give the same bytes for every input; the tests
-// compare them over every (from, to, level) combination.
+// one plain reference version and vector versions for SSE2 (every x86-64, and WebAssembly's
+// 128-bit vectors in the browser) and AVX2 (chosen at run time on x86). All versions give
+// the same bytes for every input; the tests compare them over every (from, to, level)
+// combination.
 #pragma once
 
 #include <cstddef>

@@ -26,8 +26,12 @@ const Kernels& ScalarKernels() {
 }
 
 bool CpuHasAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
   static const bool hasAvx2 = __builtin_cpu_supports("avx2");
   return hasAvx2;
+#else
+  return false;  // an x86 extension: WebAssembly's vectors are 128 bits wide
+#endif
 }
 
 const Kernels& BestKernels() {

@@ -1,6 +1,8 @@
 #include "effects/cpu_features.h"
 
+#if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
+#endif
 
 namespace {
 

@@ -9,6 +9,11 @@
 #                                    enables source packages for the machine's own apt
 #                                    sources, since the Windows libraries are built from
 #                                    Debian's sources (build-windows-deps.sh)
+#   scripts/install-deps.sh web      all of test, and the browser build: emscripten, the
+#                                    libraries built with it from Debian's sources
+#                                    (build-web-deps.sh, so source packages are enabled as
+#                                    for windows), node for the tests compiled to
+#                                    WebAssembly, Chromium and npm for the site's tests
 # Runs apt through sudo when not root.
 set -euo pipefail
 
@@ -54,12 +59,23 @@ windows_packages=(
   locales
 )
 
+web_packages=(
+  # the WebAssembly toolchain, whose own tools run on node
+  emscripten nodejs
+  # fetching zlib, libpng, libjpeg-turbo and FreeType from Debian's source packages and
+  # building them with it (zlib with its own Makefile)
+  dpkg-dev make
+  # the browser the site's tests drive, and npm, which brings the pinned driver for it
+  chromium npm
+)
+
 case "$mode" in
   play) packages=("${play_packages[@]}") ;;
   test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
   windows) packages=("${play_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
+  web) packages=("${play_packages[@]}" "${test_packages[@]}" "${web_packages[@]}") ;;
   *)
-    echo "usage: $0 [play|test|windows]" >&2
+    echo "usage: $0 [play|test|windows|web]" >&2
     exit 2
     ;;
 esac
@@ -130,14 +146,20 @@ enable_source_packages() {
   fi
 }
 
+# What an installed package provides counts as installed too: a node from another archive
+# that brings its own npm must not be swapped for Debian's node to get Debian's npm.
+provided=" $(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
+  awk -F'|' '$1 ~ /^ii/ { print $2 }' | sed -E 's/ *\([^)]*\)//g; s/,/ /g' | tr -s ' \n' ' ') "
+
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' &&
+    [[ "$provided" != *" $package "* ]]; then
     missing+=("$package")
   fi
 done
 
-if [ "$mode" = windows ]; then
+if [ "$mode" = windows ] || [ "$mode" = web ]; then
   enable_source_packages
 fi
 

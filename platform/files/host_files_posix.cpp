@@ -58,16 +58,20 @@ int Close(int descriptor) { return ::close(descriptor); }
 
 int Rename(const char* from, const char* to) { return std::rename(from, to); }
 
-// renameat2 refuses atomically when `to` exists. File systems without it get a hard link
-// (also atomic) for anything but a folder, and a look before the move for a folder.
+// renameat2 refuses atomically when `to` exists. Where it is missing (the browser's C
+// library) or the file system lacks it, a hard link does the same for a file; a folder,
+// and a file on a file system without hard links (the browser's), get a look before the
+// move.
 int RenameWithoutReplacing(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
   if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
   struct stat status {};
   if (::lstat(from, &status) != 0) return -1;
   if (!S_ISDIR(status.st_mode)) {
-    if (::link(from, to) != 0) return -1;
-    return ::unlink(from);
+    if (::link(from, to) == 0) return ::unlink(from);
+    if (errno != EMLINK && errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return -1;
   }
   if (::lstat(to, &status) == 0) {
     errno = EEXIST;

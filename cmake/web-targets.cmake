@@ -1,0 +1,125 @@
+# The browser build (emscripten, scripts/build-web.sh): the game as a static site in
+# ${CMAKE_BINARY_DIR}/site, and the tests compiled to WebAssembly, run under node.
+
+# WebAssembly's 128-bit vectors everywhere; the blends' SSE2 rows are built on them.
+target_compile_options(tobimeku_core PUBLIC -msimd128)
+set_property(SOURCE effects/blend_sse2.cpp APPEND PROPERTY COMPILE_OPTIONS -msse2)
+# Code page 932 comes from the JavaScript engine (base/shift_jis_codec_web.*).
+target_link_options(tobimeku_core INTERFACE
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/base/shift_jis_codec_web.js")
+# The core's font code calls the platform's font lookup, which calls back into the core's
+# text conversion: say so, so that static links repeat the pair as needed.
+target_link_libraries(tobimeku_core PUBLIC tobimeku_platform_common)
+
+file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
+add_library(tobimeku_platform_web STATIC ${web_sources})
+target_link_libraries(tobimeku_platform_web PUBLIC tobimeku_core tobimeku_platform_common)
+
+set(site ${CMAKE_BINARY_DIR}/site)
+# The Japanese gothic the site ships (Debian's fonts-ipafont-gothic).
+set(TOBIMEKU_WEB_FONT /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf CACHE FILEPATH
+  "The font file the site ships as the game's face")
+set(web_page_library ${CMAKE_SOURCE_DIR}/platform/web/web_page.js)
+# The calls of web_page.js that suspend the core until the page answers.
+set(web_waiting_calls tobimeku_page_wait tobimeku_page_load_storage tobimeku_page_take_game_lock)
+list(JOIN web_waiting_calls "," web_waiting_list)
+
+add_executable(tobimeku app/main.cpp)
+target_link_libraries(tobimeku PRIVATE tobimeku_core tobimeku_platform_web)
+set_target_properties(tobimeku PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX .js
+  LINK_DEPENDS ${web_page_library})
+target_link_options(tobimeku PRIVATE
+  # The core keeps its blocking calls (the loop, message boxes): Asyncify suspends it
+  # while the page runs.
+  -sASYNCIFY "-sASYNCIFY_IMPORTS=[${web_waiting_list}]" -sASYNCIFY_STACK_SIZE=65536
+  "SHELL:--js-library ${web_page_library}"
+  # The page calls main itself, so that it learns when main has returned (web_page.js).
+  -sINVOKE_RUN=0 "-sEXPORTED_FUNCTIONS=[_main]" -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -lidbfs.js -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=[FS,ccall,allocateUTF8]"
+  # The artwork and the font, unpacked into the page's file system before the game starts.
+  # (SHELL: keeps each option with its value: CMake drops repeated options otherwise.)
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/res@/tobimeku/res"
+  "SHELL:--preload-file ${TOBIMEKU_WEB_FONT}@/fonts/ipag.ttf"
+  "SHELL:--exclude-file *.png")
+
+# The page itself: the HTML, its style and loader, the manifest, the offline cache (sw.js)
+# and the icons, folders and all.
+set(site_source ${CMAKE_SOURCE_DIR}/platform/web/site)
+file(GLOB_RECURSE site_files CONFIGURE_DEPENDS RELATIVE ${site_source} ${site_source}/*)
+foreach(file ${site_files})
+  configure_file(${site_source}/${file} ${site}/${file} COPYONLY)
+endforeach()
+# The licences that travel with the site, as text a browser shows: the game's code and
+# artwork, and beside the font the site carries (in tobimeku.data) the IPA Font License,
+# which every copy of the font must come with, and the font's read-me.
+configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${site}/LICENSE.txt COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/LICENSE-ART ${site}/LICENSE-ART.txt COPYONLY)
+set(web_font_docs /usr/share/doc/fonts-ipafont-gothic)
+configure_file(${web_font_docs}/copyright ${site}/fonts/LICENSE-IPAfont.txt COPYONLY)
+# The read-me where the system kept it (slim systems keep only the copyright files).
+file(GLOB web_font_readme CONFIGURE_DEPENDS ${web_font_docs}/Readme_IPAfont*.txt)
+foreach(file ${web_font_readme})
+  get_filename_component(name ${file} NAME)
+  configure_file(${file} ${site}/fonts/${name} COPYONLY)
+endforeach()
+
+if(BUILD_TESTING)
+  # The same unit and scene tests as on Linux, on the headless backend, run by node with
+  # the machine's own files visible (the artwork, the test data, the installed gothic).
+  # The emscripten runtime of this version misreads node's built-in fetch: it is switched off.
+  find_package(GTest REQUIRED CONFIG)
+  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS tests/*_test.cpp tests/support/*.cpp)
+  list(FILTER test_sources EXCLUDE REGEX "/tests/win32/")
+  list(FILTER test_sources EXCLUDE REGEX "_win32_test\\.cpp$")
+  add_executable(tobimeku_tests ${test_sources})
+  set_target_properties(tobimeku_tests PROPERTIES SUFFIX .js)
+  target_include_directories(tobimeku_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(tobimeku_tests PRIVATE TOBIMEKU_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_link_libraries(tobimeku_tests PRIVATE tobimeku_core tobimeku_platform_headless
+    GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_options(tobimeku_tests PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+    -sEXIT_RUNTIME=1 -sENVIRONMENT=node --pre-js ${CMAKE_SOURCE_DIR}/tests/web/node_environment.js)
+  set(node_run node --no-experimental-fetch)
+  set(node_test_shards 2)
+  math(EXPR last_shard "${node_test_shards} - 1")
+  foreach(shard RANGE ${last_shard})
+    add_test(NAME web.unit.${shard} COMMAND ${node_run} $<TARGET_FILE:tobimeku_tests> --gtest_brief=1)
+    set_tests_properties(web.unit.${shard} PROPERTIES TIMEOUT 900 ENVIRONMENT
+      "GTEST_TOTAL_SHARDS=${node_test_shards};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
+
+  # What the browser tests know of the game beforehand, from the same core run under node:
+  # the table a calendar second deals, and the headless backend's frames at the scenes they
+  # compare with the site's canvas.
+  set(node_tool_options -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+  add_executable(tobimeku_deal_pairs bench/whole_program/deal_pairs.cpp)
+  target_link_libraries(tobimeku_deal_pairs PRIVATE tobimeku_core)
+  add_executable(tobimeku_scene_frames tests/web/scene_frames.cpp tests/support/game_harness.cpp
+    tests/support/temp_directory.cpp)
+  target_include_directories(tobimeku_scene_frames PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(tobimeku_scene_frames PRIVATE
+    TOBIMEKU_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_link_libraries(tobimeku_scene_frames PRIVATE tobimeku_core tobimeku_platform_headless)
+  target_link_options(tobimeku_scene_frames PRIVATE
+    --pre-js ${CMAKE_SOURCE_DIR}/tests/web/node_environment.js)
+  foreach(tool tobimeku_deal_pairs tobimeku_scene_frames)
+    set_target_properties(${tool} PROPERTIES SUFFIX .js)
+    target_link_options(${tool} PRIVATE ${node_tool_options})
+  endforeach()
+
+  # The site in headless Chromium (tests/web/browser), driven by the pinned puppeteer-core
+  # that scripts/install-deps.sh web installs into tests/web/node_modules. Each starts a
+  # browser and plays in real time: they run alone, so that none waits on another's CPU.
+  add_test(NAME web.browser.packages
+    COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/browser/support.js --check-packages)
+  set_tests_properties(web.browser.packages PROPERTIES TIMEOUT 60
+    FIXTURES_SETUP browser_packages)
+  file(GLOB browser_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/browser/*_test.js)
+  foreach(script ${browser_tests})
+    get_filename_component(name ${script} NAME_WE)
+    string(REGEX REPLACE "_test$" "" name ${name})
+    add_test(NAME web.browser.${name} COMMAND node ${script} ${site} ${CMAKE_BINARY_DIR})
+    set_tests_properties(web.browser.${name} PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE
+      FIXTURES_REQUIRED browser_packages)
+  endforeach()
+endif()

@@ -1,0 +1,62 @@
+// The page around the game: what the web backend asks of web_page.js, the JavaScript side
+// that owns the document (menu bar, canvas, message boxes, name field, storage, the lock of
+// one game at a time). Strings cross as UTF-8. The calls marked "waits" suspend the core
+// (Asyncify) and resume it when the page has the answer; the page runs meanwhile.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::web {
+
+// What the page queues for the loop; each event carries up to two numbers.
+enum class PageEvent : int {
+  None = 0,
+  MouseMove = 1,    // x, y in game pixels
+  LeftDown = 2,     // x, y
+  LeftUp = 3,       // x, y
+  RightUp = 4,      // x, y
+  Key = 5,          // key code
+  MenuCommand = 6,  // command id
+  BoxAnswer = 8,    // 0 OK, 1 Yes, 2 No
+};
+
+}  // namespace platform::web
+
+extern "C" {
+// The game's window: title, the menu as JSON ([{label, items: [{label, id}]}], "&" marks
+// mnemonics) and the canvas; hidden until shown.
+void tobimeku_page_create_window(const char* title, const char* menuJson);
+void tobimeku_page_destroy_window();
+void tobimeku_page_set_client_size(int width, int height);
+void tobimeku_page_show_window();
+void tobimeku_page_set_menu_enabled(std::uint32_t commandId, int enabled);
+// Copies the rectangle [left, right) × [top, bottom) of a 24-bit bottom-up blue-green-red
+// picture onto the canvas.
+void tobimeku_page_paint(const std::uint8_t* pixels, int width, int height, int stride, int left,
+                         int top, int right, int bottom);
+
+// Takes the oldest queued event into `values` (two numbers); None when the queue is empty.
+int tobimeku_page_next_event(int* values);
+// Waits until an event is queued or `milliseconds` have passed (negative: no time limit).
+// Waits.
+void tobimeku_page_wait(int milliseconds);
+
+// Opens a modal box; its answer arrives as a BoxAnswer event. icon: 0 warning, 1 question,
+// 2 information; buttons: 0 OK, 1 Yes and No.
+void tobimeku_page_open_message_box(const char* text, const char* caption, int icon, int buttons);
+
+void tobimeku_page_create_text_field(int left, int top, int width, int height, const char* text);
+void tobimeku_page_destroy_text_field();
+// The field's text, allocated with malloc (the caller frees it); null without a field.
+char* tobimeku_page_text_field_text();
+
+// Mounts the browser's persistent storage at `folder` (made when missing) and reads what it
+// holds into it. 0 when the browser keeps nothing (the folder then lasts as long as the
+// page). Waits.
+int tobimeku_page_load_storage(const char* folder);
+// Writes the folder's changes back to the browser's storage, in the background.
+void tobimeku_page_save_storage();
+// 1 when this page is now the one running game, 0 when another tab of the game runs.
+// Waits.
+int tobimeku_page_take_game_lock();
+}

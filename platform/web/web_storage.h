@@ -1,0 +1,22 @@
+// The player's folder in the browser: a folder of the page's file system that the
+// browser's persistent storage (IndexedDB) keeps across reloads and closed windows.
+#pragma once
+
+#include <string>
+
+namespace platform::web {
+
+// Where the game keeps its ranking in the page.
+inline constexpr char kPlayerFolder[] = "/home/web_user/tobimeku";
+// Where the site's artwork is unpacked when the page loads.
+inline constexpr char kArtworkFolder[] = "/tobimeku/res";
+
+// Mounts the persistent folder at kPlayerFolder and reads the browser's copy into it;
+// false when the browser keeps nothing for this site (the folder then lasts as long as
+// the page).
+bool LoadPlayerFolder();
+// Hands the player's folder back to the browser's storage when a file there changed (a
+// ranking saved, a damaged file kept aside) since it was last handed back.
+void SaveStorageWhenChanged();
+
+}  // namespace platform::web
