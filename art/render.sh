@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Renders the game's artwork from the sources in this folder into res/, and the icon's
-# theme sizes into data/icons/.
+# Renders the game's artwork from the sources in this folder into res/, the icon's
+# theme sizes into data/icons/, the Windows icon, and the browser build's icons into
+# platform/web/site/icons/.
 #
 #   art/render.sh            render everything into res/
 #   art/render.sh --review   also compose review pictures into art/review/
@@ -89,6 +90,16 @@ convert "${icon_images[@]}" -strip "$art/../platform/win32/tobimeku.ico"
 mkdir -p "$art/../data/icons"
 for size in 16 24 32 48 64 128 256; do
   rsvg-convert -w "$size" -h "$size" "$art/icon.svg" -o "$art/../data/icons/$size.png"
+done
+
+# The browser build's icons (platform/web/site/icons/): the drawing itself for browsers
+# that take SVG, the page's 32-pixel favicon, and the sizes the web app manifest offers
+# for an installed app.
+web_icons="$art/../platform/web/site/icons"
+mkdir -p "$web_icons"
+cp "$art/icon.svg" "$web_icons/tobimeku.svg"
+for size in 32 192 512; do
+  rsvg-convert -w "$size" -h "$size" "$art/icon.svg" -o "$web_icons/tobimeku-$size.png"
 done
 
 if [[ "${1:-}" == "--review" ]]; then

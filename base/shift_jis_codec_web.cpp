@@ -1,7 +1,6 @@
-// Code page 932 in the browser (and under node, where the tests run): the engine's own
-// Shift_JIS decoder, whose table is Windows' code page 932 with its NEC and IBM rows (the
-// C library's iconv there knows plain JIS X 0208 only), and an encoder made from it
-// (shift_jis_codec_web.js).
+// Code page 932 in the browser (and under node, where the tests run), from the engine's
+// own Shift_JIS tables (shift_jis_codec_web.js): the C library's iconv there knows plain
+// JIS X 0208 only.
 #include "base/shift_jis_codec.h"
 
 extern "C" {

@@ -1,15 +1,81 @@
-// Code page 932 for base/shift_jis_codec_web.cpp (linked with --js-library): the engine's
-// own Shift_JIS decoder, and an encoder made once from it.
+// Code page 932 for base/shift_jis_codec_web.cpp (linked with --js-library). The engines'
+// Shift_JIS decoders agree on every double-byte character (Windows' table with its NEC and
+// IBM rows) but not on single bytes: node's swaps some control codes, and the page's takes
+// 0x80 for a character. Single bytes therefore follow code page 932 here (ASCII as it is,
+// 0xA1 to 0xDF the half-width katakana, nothing else), and double bytes come from the
+// engine, read once into a table that both directions use.
 
 var LibraryShiftJisCodec = {
+  $Cp932: {
+    pairs: null,  // lead << 8 | trail -> the character
+    codes: null,  // character -> its bytes
+
+    isLead: function(byte) {
+      return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    },
+
+    read: function() {
+      if (Cp932.pairs) return;
+      var decoder = new TextDecoder('shift_jis', {fatal: true});
+      var pairs = new Map();
+      var codes = new Map();
+      for (var single = 0; single < 0x100; ++single) {
+        if (single < 0x80) codes.set(String.fromCharCode(single), [single]);
+        if (single >= 0xA1 && single <= 0xDF)
+          codes.set(String.fromCharCode(0xFF61 + single - 0xA1), [single]);
+      }
+      // Of two codes for one character the first is written, passing over the NEC-selected
+      // copies of the IBM rows (lead bytes 0xED and 0xEE) as Windows does: they come last.
+      var leads = [];
+      for (var lead = 0x81; lead <= 0xFC; ++lead)
+        if (Cp932.isLead(lead) && lead !== 0xED && lead !== 0xEE) leads.push(lead);
+      leads.push(0xED, 0xEE);
+      leads.forEach(function(lead) {
+        for (var trail = 0x40; trail <= 0xFC; ++trail) {
+          if (trail === 0x7F) continue;
+          var character;
+          try {
+            character = decoder.decode(new Uint8Array([lead, trail]));
+          } catch (error) {
+            continue;
+          }
+          pairs.set(lead << 8 | trail, character);
+          if (!codes.has(character)) codes.set(character, [lead, trail]);
+        }
+      });
+      // Six characters have a JIS form beside the full-width one the table gives (the wave
+      // dash as input methods type it, the minus sign...): both are written as the one
+      // code, as the C library's converter on the desktop writes them.
+      [['\u301C', 0x8160], ['\u2016', 0x8161], ['\u2212', 0x817C], ['\u00A2', 0x8191],
+       ['\u00A3', 0x8192], ['\u00AC', 0x81CA]].forEach(function(form) {
+        if (!codes.has(form[0])) codes.set(form[0], [form[1] >> 8, form[1] & 0xFF]);
+      });
+      Cp932.pairs = pairs;
+      Cp932.codes = codes;
+    },
+  },
+
   // Writes the UTF-8 of `length` code page 932 bytes at `input` to `output` (room for
   // `capacity` bytes); returns the UTF-8 length, or -1 when a sequence forms no character.
+  tobimeku_cp932_decode__deps: ['$Cp932'],
   tobimeku_cp932_decode: function(input, length, output, capacity) {
-    var text;
-    try {
-      text = new TextDecoder('shift_jis', {fatal: true}).decode(HEAPU8.subarray(input, input + length));
-    } catch (error) {
-      return -1;
+    Cp932.read();
+    var text = '';
+    for (var i = 0; i < length;) {
+      var byte = HEAPU8[input + i];
+      if (byte < 0x80) {
+        text += String.fromCharCode(byte);
+        ++i;
+      } else if (byte >= 0xA1 && byte <= 0xDF) {
+        text += String.fromCharCode(0xFF61 + byte - 0xA1);
+        ++i;
+      } else {
+        var character = i + 1 < length && Cp932.isLead(byte) ?
+            Cp932.pairs.get(byte << 8 | HEAPU8[input + i + 1]) : undefined;
+        if (character === undefined) return -1;
+        text += character;
+        i += 2;
+      }
     }
     var bytes = new TextEncoder().encode(text);
     if (bytes.length > capacity) return -1;
@@ -17,39 +83,12 @@ var LibraryShiftJisCodec = {
     return bytes.length;
   },
 
-  // The encoder's table: each character's first code, passing over the NEC-selected copies
-  // of the IBM rows (lead bytes 0xED and 0xEE) as Windows does, so those come last.
-  $Cp932Table: function() {
-    if (Cp932Table.codes) return Cp932Table.codes;
-    var codes = new Map();
-    var decoder = new TextDecoder('shift_jis', {fatal: true});
-    var add = function(bytes) {
-      var character;
-      try {
-        character = decoder.decode(new Uint8Array(bytes));
-      } catch (error) {
-        return;
-      }
-      if (character.length > 0 && !codes.has(character)) codes.set(character, bytes);
-    };
-    var lead, trail;
-    for (var single = 0; single < 0x100; ++single) add([single]);
-    for (lead = 0x81; lead <= 0xFC; ++lead) {
-      if ((lead > 0x9F && lead < 0xE0) || lead === 0xED || lead === 0xEE) continue;
-      for (trail = 0x40; trail <= 0xFC; ++trail) add([lead, trail]);
-    }
-    for (lead = 0xED; lead <= 0xEE; ++lead)
-      for (trail = 0x40; trail <= 0xFC; ++trail) add([lead, trail]);
-    Cp932Table.codes = codes;
-    return codes;
-  },
-
   // Writes the code page 932 bytes of `length` UTF-8 bytes at `input` to `output` (room for
   // `length` bytes: no character grows); returns their count, or -1 on input that is not
   // UTF-8 or holds a character code page 932 has no form for.
-  tobimeku_cp932_encode__deps: ['$Cp932Table'],
+  tobimeku_cp932_encode__deps: ['$Cp932'],
   tobimeku_cp932_encode: function(input, length, output) {
-    var codes = Cp932Table();
+    Cp932.read();
     var text;
     try {
       text = new TextDecoder('utf-8', {fatal: true}).decode(HEAPU8.subarray(input, input + length));
@@ -58,7 +97,7 @@ var LibraryShiftJisCodec = {
     }
     var written = 0;
     for (var character of text) {
-      var bytes = codes.get(character);
+      var bytes = Cp932.codes.get(character);
       if (!bytes) return -1;
       for (var i = 0; i < bytes.length; ++i) HEAPU8[output + written++] = bytes[i];
     }

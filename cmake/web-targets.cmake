@@ -71,6 +71,9 @@ if(BUILD_TESTING)
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS tests/*_test.cpp tests/support/*.cpp)
   list(FILTER test_sources EXCLUDE REGEX "/tests/win32/")
   list(FILTER test_sources EXCLUDE REGEX "_win32_test\\.cpp$")
+  # Start-up without a font empties fontconfig's configuration: the browser has no
+  # fontconfig, only the site's own font folder.
+  list(FILTER test_sources EXCLUDE REGEX "/tests/app/no_font_test\\.cpp$")
   add_executable(tobimeku_tests ${test_sources})
   set_target_properties(tobimeku_tests PROPERTIES SUFFIX .js)
   target_include_directories(tobimeku_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
@@ -122,4 +125,15 @@ if(BUILD_TESTING)
     set_tests_properties(web.browser.${name} PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE
       FIXTURES_REQUIRED browser_packages)
   endforeach()
+endif()
+
+# The blends timed in the browser against a memcpy (bench/web_figures.sh builds it): a
+# tiny program the figures' own page runs; off by default, as benchmarks gate nothing.
+option(TOBIMEKU_WEB_BENCH "Build the blends' benchmark for the browser (bench/web)" OFF)
+if(TOBIMEKU_WEB_BENCH)
+  add_executable(tobimeku_web_blend_bench bench/web/blend_bench.cpp)
+  target_link_libraries(tobimeku_web_blend_bench PRIVATE tobimeku_core)
+  set_target_properties(tobimeku_web_blend_bench PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench-web SUFFIX .js)
+  target_link_options(tobimeku_web_blend_bench PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1)
 endif()

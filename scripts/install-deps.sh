@@ -163,11 +163,20 @@ if [ "$mode" = windows ] || [ "$mode" = web ]; then
   enable_source_packages
 fi
 
-if [ "${#missing[@]}" -eq 0 ]; then
-  exit 0
+if [ "${#missing[@]}" -gt 0 ]; then
+  need_root "Missing packages; as root run: apt-get install ${missing[*]}"
+  echo "Installing: ${missing[*]}"
+  update_lists
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-need_root "Missing packages; as root run: apt-get install ${missing[*]}"
-echo "Installing: ${missing[*]}"
-update_lists
-apt_get install -y -qq --no-install-recommends "${missing[@]}"
+# The browser tests' driver for Chromium, at the versions tests/web/package-lock.json pins,
+# installed when the lock file is newer than what node_modules holds.
+if [ "$mode" = web ]; then
+  tests_web="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/web"
+  if [ ! -f "$tests_web/node_modules/.package-lock.json" ] ||
+    [ "$tests_web/package-lock.json" -nt "$tests_web/node_modules/.package-lock.json" ]; then
+    echo "Installing the browser tests' node packages"
+    npm ci --prefix "$tests_web" --no-audit --no-fund --loglevel=error
+  fi
+fi

@@ -207,16 +207,22 @@ var LibraryTobimekuPage = {
       window.addEventListener('resize', page.applyScale);
     },
 
-    // The picture at a whole number of device pixels per game pixel, never blurred.
+    // The picture at a whole number of device pixels per game pixel, never blurred: the
+    // whole number nearest the device's pixel ratio (so the game keeps about the size a
+    // page gives 640 pixels), smaller while the window could not show it whole.
     applyScale: function() {
       var page = TobimekuPage;
       if (!page.canvas) return;
       var ratio = window.devicePixelRatio || 1;
-      page.scale = Math.max(1, Math.floor(ratio + 0.001));
-      var cssPerPixel = page.scale / ratio;
+      var scale = Math.max(1, Math.round(ratio));
+      var menuHeight = page.menuBar.offsetHeight;
+      while (scale > 1 && (page.canvas.width * scale / ratio > window.innerWidth ||
+                           page.canvas.height * scale / ratio + menuHeight > window.innerHeight))
+        --scale;
+      page.scale = scale;
+      var cssPerPixel = scale / ratio;
       page.canvas.style.width = page.canvas.width * cssPerPixel + 'px';
       page.canvas.style.height = page.canvas.height * cssPerPixel + 'px';
-      page.frame.style.setProperty('--game-pixel', cssPerPixel + 'px');
       if (page.field) page.placeField();
     },
 

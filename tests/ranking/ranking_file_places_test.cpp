@@ -94,6 +94,7 @@ TEST(RecordFilePlaces, AsAnyUser) {
          // Compared as a whole without printing 64 KiB on a failure.
          EXPECT_TRUE(ReadBytes("record.rck.bad") == kOldFile + std::string(64 * 1024, 'x'));
        }},
+#ifndef __EMSCRIPTEN__  // the WebAssembly runtime's truncate takes sizes below 2 GiB only
       {"a 4 GiB file is not read",
        [] {
          WriteBytes("record.rck", kOldFile);
@@ -104,6 +105,7 @@ TEST(RecordFilePlaces, AsAnyUser) {
        "record.rck",
        {"record.rck", "record.rck.bad"},
        [] { ExpectHugeRecordFile("record.rck.bad"); }},
+#endif
       {"a folder",
        [] {
          fs::create_directory("record.rck");
@@ -114,6 +116,7 @@ TEST(RecordFilePlaces, AsAnyUser) {
        "record.rck",
        {"record.rck", "record.rck.bad"},
        [] { EXPECT_EQ(ReadBytes("record.rck.bad/inside"), "x"); }},
+#ifndef __EMSCRIPTEN__  // the WebAssembly runtime has no named pipes
       {"a named pipe",
        [] { ASSERT_EQ(::mkfifo("record.rck", 0644), 0); },
        false,
@@ -121,6 +124,7 @@ TEST(RecordFilePlaces, AsAnyUser) {
        "record.rck",
        {"record.rck", "record.rck.bad"},
        [] { EXPECT_TRUE(fs::is_fifo("record.rck.bad")); }},
+#endif
       {"a link to a record file",
        [] {
          fs::create_directory("data");

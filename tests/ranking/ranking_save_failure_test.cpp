@@ -283,8 +283,9 @@ TEST(RankingSave, AnUnwritableFolderIsReported) {
   EXPECT_EQ(FolderContents(directory.Path()), std::vector<std::string>{"folder"});
 }
 
-// Windows files carry no mode bits: the folder's access rules decide.
-#ifndef _WIN32
+// Windows files carry no mode bits: the folder's access rules decide. Nor do the
+// browser's: the page's folder is the player's alone.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 TEST(RankingSave, ReplacingKeepsTheFileReadableByOthers) {
   TempDirectory directory;
   const fs::path path = directory.Path() / "record.rck";

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // The id of a process that has ended (and, right after, is not yet given to another).
 long EndedProcess() {
   const pid_t child = ::fork();
@@ -34,8 +34,9 @@ long EndedProcess() {
 #endif
 
 // Built on POSIX process ids (a forked child, process 1) and a symbolic link; Windows
-// builds leave it out, and the name rules below hold there as well.
-#ifndef _WIN32
+// builds and the browser's (one process, no fork) leave it out, and the name rules below
+// hold there as well.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 TEST(RecordTemporaries, OnlyThisProgramsStaleTemporariesAreRemovedBySaving) {
   TempDirectory directory;
   const std::string ended = std::to_string(EndedProcess());

@@ -1,0 +1,902 @@
+'use strict';
+// What the browser tests share: the site served from a tiny local HTTP server, Debian's
+// Chromium started headless through puppeteer-core (pinned in tests/web/package.json), the
+// game's page driven with real mouse and keyboard input, its canvas read back, the frames
+// the headless backend draws for the same scenes (tobimeku_scene_frames), screenshots of
+// every stage, and a test's run with its clean-up and a message saying what it saw.
+//
+// A test is run as   node <test file> <site folder> <build folder>
+// Screenshots go to $TOBIMEKU_SHOTS/<test>/ when set, else to a temporary folder that is
+// kept only when the test fails.
+//   node support.js --check-packages   says whether the driver and the browser are there.
+
+const childProcess = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+
+const webFolder = path.resolve(__dirname, '..');
+const chromium = '/usr/bin/chromium';
+const installHint = 'run scripts/install-deps.sh web';
+
+// The player's folder in the page, as platform/web/web_storage.h names it.
+const playerFolder = '/home/web_user/tobimeku';
+
+// The title's buttons and the ranking view's "ＯＫ" in game pixels (scenes/title_scene.cpp,
+// scenes/ranking_panel.cpp); the same points as tests/web/scene_frames.cpp clicks.
+const titleButtons = {start: [320, 175], ranking: [320, 275], end: [320, 375], rankingOk: [320, 410]};
+
+// The "ＯＫ" under the ranking panel of a ranked result (panel at 100, 100: the button's
+// text starts at 370, 458).
+const resultOk = [382, 470];
+
+// Slot 0 to 27 of the table, row by row (scenes/table_layout.cpp): its drawn rectangle and
+// the point a player clicks, its middle.
+function slotRect(slot) {
+  const tops = [24, 150, 276, 402];
+  return {x: 18 + 95 * (slot % 7), y: tops[Math.floor(slot / 7)], width: 77, height: 102};
+}
+function slotCentre(slot) {
+  const r = slotRect(slot);
+  return [r.x + Math.floor(r.width / 2), r.y + Math.floor(r.height / 2)];
+}
+
+// The game clock on the table, which counts real seconds in the page and virtual ones in
+// the headless frames: SecondsCounter draws it from 697, 547 (scenes/table_play.cpp,
+// StartClock), centred in a box 69 wide, in the 26-pixel face, so every digit it draws lies
+// in this rectangle; the strip it restores around them comes from the background and
+// matches either way. Comparisons of the table leave exactly this rectangle out.
+const clockRect = {x: 697, y: 547, width: 69, height: 26};
+
+function sleep(ms) {
+  return new Promise(resolve => setTimeout(resolve, ms));
+}
+
+class TestFailure extends Error {}
+
+function check(condition, message) {
+  if (!condition) throw new TestFailure(message);
+}
+
+// ---------------------------------------------------------------------------------------
+// The driver and the browser
+
+function driverPath() {
+  try {
+    return require.resolve('puppeteer-core', {paths: [webFolder]});
+  } catch (error) {
+    return null;
+  }
+}
+
+function missingPackages() {
+  if (!driverPath()) {
+    return `puppeteer-core is not installed in ${path.join(webFolder, 'node_modules')}: ${installHint}`;
+  }
+  if (!fs.existsSync(chromium)) return `there is no ${chromium}: ${installHint}`;
+  return null;
+}
+
+function loadDriver() {
+  const missing = missingPackages();
+  if (missing) throw new TestFailure(missing);
+  return require(driverPath());
+}
+
+// ---------------------------------------------------------------------------------------
+// The site's server
+
+const mimeTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.ico': 'image/x-icon',
+  '.ttf': 'font/ttf',
+  '.txt': 'text/plain; charset=utf-8',
+};
+
+// Serves the folder at http://127.0.0.1:<free port>/ until stopped. Every answer asks the
+// browser to check back before using a copy (no-cache), so once the server has stopped
+// only the site's own offline cache can answer.
+async function startServer(root) {
+  const folder = fs.realpathSync(root);
+  const sockets = new Set();
+  const served = [];
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://127.0.0.1');
+    let name = decodeURIComponent(url.pathname);
+    if (name.endsWith('/')) name += 'index.html';
+    const file = path.resolve(folder, '.' + name);
+    let body = null;
+    if ((request.method === 'GET' || request.method === 'HEAD') &&
+        file.startsWith(folder + path.sep)) {
+      try {
+        body = fs.readFileSync(file);
+      } catch (error) {
+        body = null;
+      }
+    }
+    served.push(`${request.method} ${url.pathname} ${body ? 200 : 404}`);
+    if (!body) {
+      response.writeHead(404, {'Content-Type': 'text/plain; charset=utf-8'});
+      response.end('not found\n');
+      return;
+    }
+    response.writeHead(200, {
+      'Content-Type': mimeTypes[path.extname(file)] || 'application/octet-stream',
+      'Content-Length': body.length,
+      'Cache-Control': 'no-cache',
+    });
+    response.end(request.method === 'HEAD' ? undefined : body);
+  });
+  server.on('connection', socket => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', resolve);
+  });
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  let running = true;
+  return {
+    url,
+    served,
+    get running() { return running; },
+    // Closes the port and every open connection: the site is offline from now on.
+    async stop() {
+      if (!running) return;
+      running = false;
+      const closed = new Promise(resolve => server.close(resolve));
+      for (const socket of sockets) socket.destroy();
+      await closed;
+    },
+  };
+}
+
+// ---------------------------------------------------------------------------------------
+// Pictures: canvas read-backs and the headless frames, both as RGB, top row first.
+
+function readPpm(file) {
+  const bytes = fs.readFileSync(file);
+  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(bytes.subarray(0, 64).toString('latin1'));
+  if (!header) throw new TestFailure(`${file} is no binary PPM`);
+  const width = Number(header[1]);
+  const height = Number(header[2]);
+  const rgb = bytes.subarray(header[0].length);
+  if (rgb.length !== width * height * 3) throw new TestFailure(`${file} is cut short`);
+  return {width, height, rgb};
+}
+
+const crcTable = (() => {
+  const table = new Int32Array(256);
+  for (let n = 0; n < 256; ++n) {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    table[n] = c;
+  }
+  return table;
+})();
+
+function crc32(buffer) {
+  let c = -1;
+  for (let i = 0; i < buffer.length; ++i) c = crcTable[(c ^ buffer[i]) & 0xFF] ^ (c >>> 8);
+  return (c ^ -1) >>> 0;
+}
+
+function pngChunk(type, data) {
+  const length = Buffer.alloc(4);
+  length.writeUInt32BE(data.length);
+  const typed = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(crc32(typed));
+  return Buffer.concat([length, typed, crc]);
+}
+
+function writePng(file, picture) {
+  const {width, height, rgb} = picture;
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;  // bits per channel
+  header[9] = 2;  // RGB
+  const rows = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; ++y) {
+    rgb.copy(rows, y * (width * 3 + 1) + 1, y * width * 3, (y + 1) * width * 3);
+  }
+  fs.writeFileSync(file, Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]), pngChunk('IHDR', header),
+    pngChunk('IDAT', zlib.deflateSync(rows)), pngChunk('IEND', Buffer.alloc(0)),
+  ]));
+}
+
+function inRects(x, y, rects) {
+  return rects.some(r => x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height);
+}
+
+// How two pictures differ outside `masks`: the count of differing pixels and the first
+// one, row by row. A difference in size counts every pixel.
+function comparePictures(actual, expected, masks = []) {
+  if (actual.width !== expected.width || actual.height !== expected.height) {
+    return {count: Math.max(actual.width * actual.height, expected.width * expected.height),
+            sizes: `${actual.width}×${actual.height} against ${expected.width}×${expected.height}`};
+  }
+  let count = 0;
+  let first = null;
+  for (let y = 0, i = 0; y < actual.height; ++y) {
+    for (let x = 0; x < actual.width; ++x, i += 3) {
+      if (actual.rgb[i] === expected.rgb[i] && actual.rgb[i + 1] === expected.rgb[i + 1] &&
+          actual.rgb[i + 2] === expected.rgb[i + 2]) continue;
+      if (masks.length && inRects(x, y, masks)) continue;
+      if (!first) {
+        first = {x, y, actual: [...actual.rgb.subarray(i, i + 3)],
+                 expected: [...expected.rgb.subarray(i, i + 3)]};
+      }
+      ++count;
+    }
+  }
+  return {count, first};
+}
+
+function describeDifference(difference) {
+  if (difference.sizes) return `the sizes differ: ${difference.sizes}`;
+  const f = difference.first;
+  return `${difference.count} pixels differ, the first at (${f.x}, ${f.y}): ` +
+         `rgb(${f.actual}) where rgb(${f.expected}) was expected`;
+}
+
+// The differing pixels in red over a dimmed copy of the expected picture.
+function differencePicture(actual, expected, masks) {
+  const rgb = Buffer.alloc(expected.rgb.length);
+  for (let y = 0, i = 0; y < expected.height; ++y) {
+    for (let x = 0; x < expected.width; ++x, i += 3) {
+      const same = actual.rgb[i] === expected.rgb[i] && actual.rgb[i + 1] === expected.rgb[i + 1] &&
+                   actual.rgb[i + 2] === expected.rgb[i + 2];
+      if (same || inRects(x, y, masks)) {
+        const grey = (expected.rgb[i] + expected.rgb[i + 1] + expected.rgb[i + 2]) / 12;
+        rgb.fill(Math.round(grey), i, i + 3);
+      } else {
+        rgb[i] = 255;
+      }
+    }
+  }
+  return {width: expected.width, height: expected.height, rgb};
+}
+
+// ---------------------------------------------------------------------------------------
+// The tools built with the game: the deal of a second and the headless frames.
+
+function runNodeTool(buildFolder, tool, args) {
+  const program = path.join(buildFolder, `${tool}.js`);
+  if (!fs.existsSync(program)) {
+    throw new TestFailure(`${program} is missing: build the web build's tests (scripts/build-web.sh)`);
+  }
+  // This emscripten's runtime takes node's built-in fetch for a browser's: it is switched off.
+  const run = childProcess.spawnSync(process.execPath, ['--no-experimental-fetch', program, ...args],
+                                     {encoding: 'utf8', maxBuffer: 1 << 24});
+  if (run.status !== 0) {
+    throw new TestFailure(`${tool} ${args.join(' ')} ended with ${run.status ?? run.signal}: ` +
+                          `${(run.stderr || '').trim()}`);
+  }
+  return run.stdout;
+}
+
+// The pairs the table of a calendar second deals: pairs of slots, lowest pair key first.
+function dealPairs(buildFolder, second) {
+  const pairs = runNodeTool(buildFolder, 'tobimeku_deal_pairs', [String(second)])
+                    .trim().split('\n').map(line => line.trim().split(/\s+/).map(Number));
+  check(pairs.length === 14 && pairs.every(p => p.length === 2),
+        `tobimeku_deal_pairs ${second} printed ${pairs.length} lines, not 14 pairs`);
+  return pairs;
+}
+
+// What tests/web/scene_frames.cpp draws for a second (and a record file): the frames by
+// name and the ranking it loaded.
+function sceneFrames(test, second, recordFile) {
+  const folder = test.tempFolder('frames');
+  const output = runNodeTool(test.buildFolder, 'tobimeku_scene_frames',
+                             [folder, String(second), ...(recordFile ? [recordFile] : [])]);
+  const frames = {};
+  for (const name of ['title', 'ranking', 'table', 'table-pair']) {
+    frames[name] = readPpm(path.join(folder, `${name}.ppm`));
+  }
+  frames.ranking.entries = output.trim().split('\n').map(line => {
+    const [rank, name, points, seconds, accuracy] = line.split('\t');
+    return {rank: Number(rank), name, points: Number(points), seconds: Number(seconds),
+            accuracy: Number(accuracy)};
+  });
+  return frames;
+}
+
+// ---------------------------------------------------------------------------------------
+// Scripts that run in the page before its own.
+
+// The page's calendar stops at one second: Date.now() and new Date() give it, so the game
+// (time() is Date.now() / 1000 in the page) deals that second's table. Timers and
+// performance.now() keep running.
+function freezeCalendar(milliseconds) {
+  const RealDate = Date;
+  window.Date = new Proxy(RealDate, {
+    construct(target, args, newTarget) {
+      return Reflect.construct(target, args.length ? args : [milliseconds], newTarget);
+    },
+    apply() { return new RealDate(milliseconds).toString(); },
+    get(target, key, receiver) {
+      if (key === 'now') return () => milliseconds;
+      return Reflect.get(target, key, receiver);
+    },
+  });
+}
+
+// Counts every callback the page's scheduler runs: timeouts, intervals, animation frames
+// and messages through MessageChannel ports or to the window, each noted with where it was
+// scheduled. window.tobimekuScheduler.fired lists them; reset() forgets them.
+function countScheduledCallbacks() {
+  const fired = [];
+  const note = (kind, where) => fired.push({kind, where, at: Math.round(performance.now())});
+  const origin = () => (new Error().stack || '').split('\n').slice(3, 6).map(s => s.trim()).join(' < ');
+  const wrapTimer = (name) => {
+    const real = window[name];
+    window[name] = function(callback, delay, ...rest) {
+      if (typeof callback !== 'function') return real.call(window, callback, delay, ...rest);
+      const where = `${delay | 0} ms from ${origin()}`;
+      return real.call(window, function() {
+        note(name, where);
+        return callback.apply(this, arguments);
+      }, delay, ...rest);
+    };
+  };
+  wrapTimer('setTimeout');
+  wrapTimer('setInterval');
+  const realFrame = window.requestAnimationFrame;
+  window.requestAnimationFrame = function(callback) {
+    const where = origin();
+    return realFrame.call(window, function(time) {
+      note('requestAnimationFrame', where);
+      return callback(time);
+    });
+  };
+  // Message listeners, however they are added: a counting wrapper per listener.
+  const wrapped = new WeakMap();
+  const counting = (kind, listener) => {
+    if (typeof listener !== 'function') return listener;
+    if (!wrapped.has(listener)) {
+      wrapped.set(listener, function(event) {
+        note(kind, 'message listener');
+        return listener.call(this, event);
+      });
+    }
+    return wrapped.get(listener);
+  };
+  for (const [target, kind] of [[MessagePort.prototype, 'MessageChannel'], [window, 'window message']]) {
+    const add = target.addEventListener;
+    const remove = target.removeEventListener;
+    target.addEventListener = function(type, listener, options) {
+      return add.call(this, type, type === 'message' ? counting(kind, listener) : listener, options);
+    };
+    target.removeEventListener = function(type, listener, options) {
+      return remove.call(this, type, type === 'message' ? counting(kind, listener) : listener, options);
+    };
+  }
+  const onmessage = Object.getOwnPropertyDescriptor(MessagePort.prototype, 'onmessage');
+  Object.defineProperty(MessagePort.prototype, 'onmessage', {
+    configurable: true,
+    get() { return onmessage.get.call(this); },
+    set(listener) { onmessage.set.call(this, counting('MessageChannel', listener)); },
+  });
+  window.tobimekuScheduler = {fired, reset() { fired.length = 0; }};
+}
+
+// ---------------------------------------------------------------------------------------
+// The game's page
+
+class GamePage {
+  constructor(test, page, label) {
+    this.test = test;
+    this.page = page;
+    this.label = label;
+    this.log = [];
+    const keep = line => {
+      this.log.push(line);
+      if (this.log.length > 40) this.log.shift();
+    };
+    page.on('console', message => {
+      // Chromium's advice on the tests' own canvas read-backs is no news of the page's.
+      if (!message.text().includes('willReadFrequently')) keep(`console.${message.type()}: ${message.text()}`);
+    });
+    page.on('pageerror', error => keep(`page error: ${error.message}`));
+    page.on('requestfailed', request =>
+      keep(`request failed: ${request.url()} (${request.failure()?.errorText})`));
+  }
+
+  async open(url) {
+    await this.page.goto(url, {waitUntil: 'load'});
+  }
+
+  async reload() {
+    await this.page.reload({waitUntil: 'load'});
+  }
+
+  async shot(stage) {
+    return this.test.shot(this.page, `${this.label}-${stage}`);
+  }
+
+  canvasSize() {
+    return this.page.evaluate(() => {
+      const canvas = document.querySelector('.client canvas.picture');
+      return canvas ? [canvas.width, canvas.height] : null;
+    });
+  }
+
+  // The canvas as RGB, top row first; null while there is none.
+  async picture() {
+    const read = await this.page.evaluate(() => {
+      const canvas = document.querySelector('.client canvas.picture');
+      if (!canvas || !canvas.width) return null;
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let text = '';
+      for (let i = 0; i < data.length; i += 0x8000) {
+        text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+      }
+      return {width: canvas.width, height: canvas.height, rgba: btoa(text)};
+    });
+    if (!read) return null;
+    const rgba = Buffer.from(read.rgba, 'base64');
+    const rgb = Buffer.alloc(read.width * read.height * 3);
+    for (let i = 0, o = 0; i < rgba.length; i += 4, o += 3) {
+      rgb[o] = rgba[i];
+      rgb[o + 1] = rgba[i + 1];
+      rgb[o + 2] = rgba[i + 2];
+    }
+    return {width: read.width, height: read.height, rgb};
+  }
+
+  // A short digest of the canvas (or of one rectangle of it) without the masked rectangles.
+  digest(area = null, masks = []) {
+    return this.page.evaluate((area, masks) => {
+      const canvas = document.querySelector('.client canvas.picture');
+      if (!canvas || !canvas.width) return 'no canvas';
+      const r = area || {x: 0, y: 0, width: canvas.width, height: canvas.height};
+      const data = canvas.getContext('2d').getImageData(r.x, r.y, r.width, r.height).data;
+      const pixels = new Uint32Array(data.buffer);
+      let hash = 0x811C9DC5;
+      for (let y = 0, i = 0; y < r.height; ++y) {
+        for (let x = 0; x < r.width; ++x, ++i) {
+          const gx = r.x + x, gy = r.y + y;
+          if (masks.some(m => gx >= m.x && gx < m.x + m.width && gy >= m.y && gy < m.y + m.height)) continue;
+          hash = Math.imul(hash ^ pixels[i], 0x01000193);
+        }
+      }
+      return `${canvas.width}×${canvas.height} ${(hash >>> 0).toString(16)}`;
+    }, area, masks);
+  }
+
+  // A point of the game's picture in the page's CSS pixels: its middle, from the canvas's
+  // box on the page and its size in game pixels (the page scales by whole device pixels).
+  async pagePoint(x, y) {
+    const canvas = await this.page.$('.client canvas.picture');
+    check(canvas, `${this.label}: there is no game canvas to click`);
+    const box = await canvas.boundingBox();
+    const [width, height] = await this.canvasSize();
+    check(box && box.width > 0, `${this.label}: the game canvas is not shown`);
+    return [box.x + (x + 0.5) * box.width / width, box.y + (y + 0.5) * box.height / height];
+  }
+
+  // A real click (pointer moved there, pressed, released) at game pixel (x, y).
+  async click(x, y) {
+    const [px, py] = await this.pagePoint(x, y);
+    await this.page.mouse.click(px, py);
+  }
+
+  // Polls `probe` until it answers {done: true}; fails with what it last saw.
+  async waitFor(what, probe, timeoutMs = 30000, intervalMs = 100) {
+    const end = Date.now() + timeoutMs;
+    let seen = 'nothing';
+    for (;;) {
+      const answer = await probe();
+      if (answer.done) return answer;
+      seen = answer.seen;
+      if (Date.now() > end) {
+        throw new TestFailure(`${this.label}: ${what} within ${timeoutMs / 1000} s; last saw ${seen}`);
+      }
+      await sleep(intervalMs);
+    }
+  }
+
+  async waitForSize(width, height, timeoutMs = 30000) {
+    await this.waitFor(`no ${width}×${height} picture`, async () => {
+      const size = await this.canvasSize();
+      return {done: size && size[0] === width && size[1] === height,
+              seen: size ? `a ${size[0]}×${size[1]} canvas` : 'no canvas'};
+    }, timeoutMs);
+  }
+
+  // Waits until the canvas (masks aside) has not changed for quietMs: every transition,
+  // message and look the last input started has run its course.
+  async waitForStill(masks = [], quietMs = 1200, timeoutMs = 30000) {
+    let last = null;
+    let since = Date.now();
+    await this.waitFor('the picture never came to rest', async () => {
+      const now = await this.digest(null, masks);
+      if (now !== last) {
+        last = now;
+        since = Date.now();
+      }
+      return {done: now !== 'no canvas' && Date.now() - since >= quietMs, seen: `canvas ${now}`};
+    }, timeoutMs, 150);
+  }
+
+  // Waits for the title: its picture, with no more than a button's look differing from the
+  // headless title (the pointer may rest over a button: 300 × 72 pixels, 7 % of the
+  // picture), and at rest.
+  async waitForTitle(title, timeoutMs = 60000) {
+    const share = 0.1;
+    await this.waitFor('the title did not appear', async () => {
+      const picture = await this.picture();
+      if (!picture) {
+        const screen = await this.page.evaluate(() =>
+          (document.querySelector('section.ended, #loading:not([hidden])') || {}).textContent || '');
+        return {done: false, seen: screen.trim() ? `the page saying "${screen.trim()}"` : 'no canvas'};
+      }
+      const difference = comparePictures(picture, title);
+      const limit = title.width * title.height * share;
+      return {done: difference.count <= limit,
+              seen: difference.sizes ? `a ${picture.width}×${picture.height} picture`
+                                     : `${difference.count} pixels unlike the title`};
+    }, timeoutMs, 250);
+    await this.waitForStill();
+  }
+
+  // The open message box, or null: caption, text and its buttons' labels.
+  box() {
+    return this.page.evaluate(() => {
+      const box = document.querySelector('.backdrop .box');
+      if (!box) return null;
+      return {
+        caption: box.querySelector('.box-caption').textContent,
+        text: box.querySelector('.box-text').textContent,
+        buttons: Array.from(box.querySelectorAll('.box-buttons button'), b => b.textContent),
+        focused: document.activeElement && document.activeElement.textContent,
+      };
+    });
+  }
+
+  async waitForBox(caption, text, timeoutMs = 15000) {
+    const found = await this.waitFor(`no box "${caption}" saying "${text}"`, async () => {
+      const box = await this.box();
+      return {done: box && box.caption === caption && box.text === text, box,
+              seen: box ? `a box "${box.caption}" saying "${box.text}"` : 'no box'};
+    }, timeoutMs);
+    return found.box;
+  }
+
+  async waitForNoBox(timeoutMs = 10000) {
+    await this.waitFor('the box stayed open', async () => {
+      const box = await this.box();
+      return {done: !box, seen: box ? `the box "${box.caption}" still open` : ''};
+    }, timeoutMs);
+  }
+
+  // Answers the open box with a real click on its button of this label.
+  async clickBoxButton(label) {
+    const buttons = await this.page.$$('.backdrop .box .box-buttons button');
+    for (const button of buttons) {
+      if (await button.evaluate(b => b.textContent) === label) {
+        await button.click();
+        return;
+      }
+    }
+    throw new TestFailure(`${this.label}: the box has no button "${label}"`);
+  }
+
+  // Opens a menu of the menu bar and chooses an item, both with real clicks.
+  async chooseMenu(menuLabel, itemLabel) {
+    const tops = await this.page.$$('.menubar .menu-top > button');
+    let opened = false;
+    for (const top of tops) {
+      if (await top.evaluate(b => b.textContent) === menuLabel) {
+        await top.click();
+        opened = true;
+        break;
+      }
+    }
+    check(opened, `${this.label}: the menu bar has no "${menuLabel}"`);
+    const items = await this.page.$$('.menubar .menu:not([hidden]) button');
+    for (const item of items) {
+      if (await item.evaluate(b => b.textContent) === itemLabel) {
+        check(!(await item.evaluate(b => b.disabled)), `${this.label}: "${itemLabel}" is disabled`);
+        await item.click();
+        return;
+      }
+    }
+    throw new TestFailure(`${this.label}: the open menu "${menuLabel}" has no "${itemLabel}"`);
+  }
+
+  // The screen after the game, or null while there is none.
+  endedText() {
+    return this.page.evaluate(() => {
+      const ended = document.querySelector('section.ended');
+      return ended ? ended.querySelector('p').textContent : null;
+    });
+  }
+
+  // A file of the player's folder as the page's file system has it, or null.
+  async playerFile(name) {
+    const text = await this.page.evaluate((file) => {
+      try {
+        const bytes = Module.FS.readFile(file);
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) {
+          text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        }
+        return btoa(text);
+      } catch (error) {
+        return null;
+      }
+    }, `${playerFolder}/${name}`);
+    return text === null ? null : Buffer.from(text, 'base64');
+  }
+
+  playerFolderNames() {
+    return this.page.evaluate(folder => {
+      try {
+        return Module.FS.readdir(folder).filter(n => n !== '.' && n !== '..').sort();
+      } catch (error) {
+        return null;
+      }
+    }, playerFolder);
+  }
+
+  // A file of the player's folder as the browser's storage (IndexedDB) holds it, or null.
+  // emscripten's IDBFS keeps a mounted folder in a database named after the mount point,
+  // one entry a path in its FILE_DATA store.
+  async storedFile(name) {
+    const text = await this.page.evaluate((folder, file) => new Promise(resolve => {
+      const request = indexedDB.open(folder);
+      request.onerror = () => resolve(null);
+      request.onsuccess = () => {
+        const db = request.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) {
+          db.close();
+          resolve(null);
+          return;
+        }
+        const get = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get(file);
+        get.onerror = () => resolve(null);
+        get.onsuccess = () => {
+          db.close();
+          const stored = get.result && get.result.contents;
+          if (!stored || !ArrayBuffer.isView(stored)) {
+            resolve(null);
+            return;
+          }
+          // The bytes as the file system held them: an Int8Array as often as a Uint8Array.
+          const contents = new Uint8Array(stored.buffer, stored.byteOffset, stored.byteLength);
+          let text = '';
+          for (let i = 0; i < contents.length; i += 0x8000) {
+            text += String.fromCharCode.apply(null, contents.subarray(i, i + 0x8000));
+          }
+          resolve(btoa(text));
+        };
+      };
+    }), playerFolder, `${playerFolder}/${name}`);
+    return text === null ? null : Buffer.from(text, 'base64');
+  }
+
+  // Waits until the browser's storage holds the file as the page's file system has it.
+  async waitUntilStored(name, timeoutMs = 15000) {
+    await this.waitFor(`${name} was not stored in the browser`, async () => {
+      const inPage = await this.playerFile(name);
+      const stored = await this.storedFile(name);
+      return {done: inPage !== null && stored !== null && inPage.equals(stored),
+              seen: `${inPage ? inPage.length + ' bytes' : 'no file'} in the page, ` +
+                    `${stored ? stored.length + ' bytes' : 'nothing'} stored`};
+    }, timeoutMs, 200);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// A test's run
+
+class BrowserTest {
+  constructor(name, siteFolder, buildFolder) {
+    this.name = name;
+    this.siteFolder = siteFolder;
+    this.buildFolder = buildFolder;
+    this.browsers = [];
+    this.servers = [];
+    this.temporaries = [];
+    this.pages = [];
+    this.shotCount = 0;
+    const chosen = process.env.TOBIMEKU_SHOTS;
+    this.shotsKept = Boolean(chosen);
+    this.shots = chosen ? path.join(path.resolve(chosen), name)
+                        : fs.mkdtempSync(path.join(os.tmpdir(), `tobimeku-shots-${name}-`));
+    // A chosen folder shows this run alone, without an earlier run's pictures.
+    if (chosen) fs.rmSync(this.shots, {recursive: true, force: true});
+    fs.mkdirSync(this.shots, {recursive: true});
+  }
+
+  tempFolder(purpose) {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), `tobimeku-${this.name}-${purpose}-`));
+    this.temporaries.push(folder);
+    return folder;
+  }
+
+  async serve() {
+    const server = await startServer(this.siteFolder);
+    this.servers.push(server);
+    return server;
+  }
+
+  // Debian's Chromium, headless, with a profile of its own that goes with the test.
+  async launch({deviceScaleFactor = 1} = {}) {
+    const puppeteer = loadDriver();
+    const profile = this.tempFolder('profile');
+    const browser = await puppeteer.launch({
+      executablePath: chromium,
+      headless: true,
+      userDataDir: profile,
+      args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+             '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+      defaultViewport: {width: 1024, height: 768, deviceScaleFactor},
+      protocolTimeout: 60000,
+    });
+    this.browsers.push(browser);
+    return browser;
+  }
+
+  // A new tab of `context` (a browser or one of its contexts) with the scripts given run
+  // before the page's own: {second} freezes its calendar, {countScheduler} counts its
+  // scheduled callbacks, {before} are a test's own.
+  async newGamePage(context, label, {second = null, countScheduler = false, before = []} = {}) {
+    const page = await context.newPage();
+    if (second !== null) await page.evaluateOnNewDocument(freezeCalendar, second * 1000);
+    if (countScheduler) await page.evaluateOnNewDocument(countScheduledCallbacks);
+    for (const script of before) await page.evaluateOnNewDocument(script);
+    const game = new GamePage(this, page, label);
+    this.pages.push(game);
+    return game;
+  }
+
+  async shot(page, stage) {
+    const file = path.join(this.shots, `${String(++this.shotCount).padStart(2, '0')}-${stage}.png`);
+    await page.screenshot({path: file});
+    return file;
+  }
+
+  // Both pictures (and where they differ) as PNG beside the screenshots, for a mismatch.
+  keepPictures(stage, actual, expected, masks = []) {
+    const base = path.join(this.shots, stage);
+    writePng(`${base}-browser.png`, actual);
+    writePng(`${base}-headless.png`, expected);
+    if (actual.width === expected.width && actual.height === expected.height) {
+      writePng(`${base}-difference.png`, differencePicture(actual, expected, masks));
+    }
+    this.shotsKept = true;
+    return `${base}-browser.png and ${base}-headless.png`;
+  }
+
+  // The canvas must equal the headless frame outside `masks`, pixel for pixel.
+  async expectFrame(game, stage, expected, masks = []) {
+    const actual = await game.picture();
+    check(actual, `${stage}: there is no canvas to compare`);
+    const difference = comparePictures(actual, expected, masks);
+    if (difference.count === 0) return;
+    const kept = this.keepPictures(stage, actual, expected, masks);
+    throw new TestFailure(`${stage}: the canvas differs from the headless frame: ` +
+                          `${describeDifference(difference)} (pictures: ${kept})`);
+  }
+
+  async failureReport() {
+    const lines = [];
+    for (const game of this.pages) {
+      if (game.page.isClosed()) continue;
+      try {
+        // A tab in the background is not painted: it comes to the front for its picture.
+        await game.page.bringToFront();
+        const file = await Promise.race([
+          this.shot(game.page, `${game.label}-at-failure`),
+          sleep(10000).then(() => { throw new Error('no picture within 10 s'); }),
+        ]);
+        lines.push(`screenshot of ${game.label} at the failure: ${file}`);
+      } catch (error) {
+        lines.push(`no screenshot of ${game.label}: ${error.message}`);
+      }
+      if (game.log.length) {
+        lines.push(`${game.label} said:`, ...game.log.map(line => `  ${line}`));
+      }
+    }
+    return lines;
+  }
+
+  async cleanUp() {
+    for (const browser of this.browsers) {
+      try {
+        await browser.close();
+      } catch (error) {
+        const process = browser.process();
+        if (process && process.exitCode === null) process.kill('SIGKILL');
+      }
+    }
+    for (const server of this.servers) await server.stop();
+    for (const folder of this.temporaries) fs.rmSync(folder, {recursive: true, force: true});
+  }
+}
+
+// Runs a test file's body: `body(test)` with a BrowserTest, within limitSeconds. Prints
+// "PASS: <name>" or "FAIL: <name>: <what it saw>" and exits with 0 or 1.
+function runBrowserTest(name, body, {limitSeconds = 240} = {}) {
+  const [siteFolder, buildFolder] = process.argv.slice(2);
+  if (!siteFolder || !buildFolder) {
+    console.error(`usage: node ${path.basename(process.argv[1])} <site folder> <build folder>`);
+    process.exit(2);
+  }
+  (async () => {
+    const missing = missingPackages();
+    if (missing) {
+      console.error(`FAIL: ${name}: ${missing}`);
+      process.exit(1);
+    }
+    if (!fs.existsSync(path.join(siteFolder, 'index.html'))) {
+      console.error(`FAIL: ${name}: ${siteFolder} holds no site (index.html): build it with scripts/build-web.sh`);
+      process.exit(1);
+    }
+    const test = new BrowserTest(name, path.resolve(siteFolder), path.resolve(buildFolder));
+    let failure = null;
+    let timer = null;
+    const limit = new Promise((resolve, reject) => {
+      timer = setTimeout(() => reject(new TestFailure(`no result within ${limitSeconds} s`)),
+                         limitSeconds * 1000);
+    });
+    try {
+      await Promise.race([body(test), limit]);
+    } catch (error) {
+      failure = error;
+    }
+    clearTimeout(timer);
+    let report = [];
+    if (failure) {
+      report = await Promise.race([test.failureReport(), sleep(20000).then(() => ['(no report within 20 s)'])]);
+    }
+    await Promise.race([test.cleanUp(), sleep(30000)]);
+    if (failure) {
+      const message = failure instanceof TestFailure ? failure.message : failure.stack;
+      console.error(`FAIL: ${name}: ${message}`);
+      for (const line of report) console.error(line);
+      console.error(`screenshots: ${test.shots}`);
+      process.exit(1);
+    }
+    if (test.shotsKept) {
+      console.log(`screenshots: ${test.shots}`);
+    } else {
+      fs.rmSync(test.shots, {recursive: true, force: true});
+    }
+    console.log(`PASS: ${name}`);
+    process.exit(0);
+  })();
+}
+
+module.exports = {
+  TestFailure, check, sleep, runBrowserTest, dealPairs, sceneFrames, comparePictures,
+  describeDifference, titleButtons, resultOk, slotRect, slotCentre, clockRect, playerFolder,
+};
+
+if (require.main === module && process.argv[2] === '--check-packages') {
+  const missing = missingPackages();
+  if (missing) {
+    console.error(`FAIL: ${missing}`);
+    process.exit(1);
+  }
+  const version = JSON.parse(fs.readFileSync(path.join(webFolder, 'node_modules/puppeteer-core/package.json'))).version;
+  console.log(`puppeteer-core ${version} and ${chromium} are there`);
+}
