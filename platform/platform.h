@@ -3,8 +3,9 @@
 // The game core calls the functions below (window, menu, painting, message boxes, the one
 // text field, timers, clocks, font lookup) and implements EventSink to receive what the
 // desktop delivers back (creation, close request, menu commands, mouse, keys, idle passes).
-// Exactly one backend is linked into a program: platform/gtk for the real game,
-// platform/headless for tests, which runs the same core on a virtual clock.
+// Exactly one backend is linked into a program: platform/gtk, platform/win32 or
+// platform/web (the page, where the core is suspended while the page waits) for the real
+// game, platform/headless for tests, which runs the same core on a virtual clock.
 //
 // Threads: every call in both directions happens on the one thread that runs the loop.
 // Timer ticks are delivered on that thread too, between events, so no drawing of a tick

@@ -177,6 +177,6 @@ if [ "$mode" = web ]; then
   if [ ! -f "$tests_web/node_modules/.package-lock.json" ] ||
     [ "$tests_web/package-lock.json" -nt "$tests_web/node_modules/.package-lock.json" ]; then
     echo "Installing the browser tests' node packages"
-    npm ci --prefix "$tests_web" --no-audit --no-fund --loglevel=error
+    npm ci --prefix "$tests_web" --ignore-scripts --no-audit --no-fund --loglevel=error
   fi
 fi

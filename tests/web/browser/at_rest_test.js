@@ -24,5 +24,7 @@ runBrowserTest('at_rest', async (test) => {
   await sleep(5000);
   const fired = await game.page.evaluate(() => window.tobimekuScheduler.fired.slice());
   const list = fired.slice(0, 10).map(f => `${f.kind} (${f.where}) at ${f.at} ms`).join('; ');
-  check(fired.length === 0, `at rest on the title the page ran ${fired.length} callbacks in 5 s: ${list}`);
+  check(
+      fired.length === 0,
+      `at rest on the title the page ran ${fired.length} callbacks in 5 s: ${list}`);
 });

@@ -6,13 +6,17 @@
 // there under that name beside the new record file.
 const fs = require('fs');
 const path = require('path');
-const {check, runBrowserTest, sceneFrames, comparePictures, describeDifference, titleButtons} =
-    require('./support');
+const {
+  check, runBrowserTest, sceneFrames, comparePictures, describeDifference, titleButtons,
+  playerFolder,
+} = require('./support');
 
 const second = 1767225600;
 // Not a record file: neither its header nor its scrambling, and a NUL in the middle.
-const damaged = Buffer.concat([Buffer.from('this is no ranking\n'), Buffer.from([0, 1, 2, 0xFF, 0x81, 0x40]),
-                               Buffer.alloc(200, 0x5A)]);
+const damaged = Buffer.concat([
+  Buffer.from('this is no ranking\n'), Buffer.from([0, 1, 2, 0xFF, 0x81, 0x40]),
+  Buffer.alloc(200, 0x5A)
+]);
 
 runBrowserTest('damaged_record', async (test) => {
   const frames = sceneFrames(test, second);
@@ -23,10 +27,12 @@ runBrowserTest('damaged_record', async (test) => {
   // A first visit makes the player's folder; the damaged file is put there and stored.
   await game.open(server.url);
   await game.waitForTitle(frames.title);
-  const stored = await game.page.evaluate((folder, bytes) => new Promise(resolve => {
-    Module.FS.writeFile(`${folder}/record.rck`, new Uint8Array(bytes));
-    Module.FS.syncfs(false, error => resolve(error ? String(error) : null));
-  }), '/home/web_user/tobimeku', [...damaged]);
+  const stored = await game.page.evaluate(
+      (folder, bytes) => new Promise(resolve => {
+        Module.FS.writeFile(`${folder}/record.rck`, new Uint8Array(bytes));
+        Module.FS.syncfs(false, error => resolve(error ? String(error) : null));
+      }),
+      playerFolder, [...damaged]);
   check(stored === null, `the damaged file could not be stored: ${stored}`);
 
   // The game starts over it.
@@ -42,9 +48,10 @@ runBrowserTest('damaged_record', async (test) => {
     console.log('the game said nothing at start about the damaged ranking file');
   }
   const untouched = await game.playerFile('record.rck');
-  check(untouched && untouched.equals(damaged),
-        'reading the damaged file changed it: record.rck now holds ' +
-        (untouched ? `${untouched.length} other bytes` : 'nothing'));
+  check(
+      untouched && untouched.equals(damaged),
+      'reading the damaged file changed it: record.rck now holds ' +
+          (untouched ? `${untouched.length} other bytes` : 'nothing'));
 
   // Its ranking is the empty one, as a fresh game's.
   await game.click(...titleButtons.ranking);
@@ -54,8 +61,10 @@ runBrowserTest('damaged_record', async (test) => {
   const difference = comparePictures(ranking, frames.ranking);
   if (difference.count > 0) {
     const kept = test.keepPictures('ranking-over-damaged-record', ranking, frames.ranking);
-    check(false, `the ranking view over the damaged file is not the empty ranking: ` +
-                 `${describeDifference(difference)} (pictures: ${kept})`);
+    check(
+        false,
+        `the ranking view over the damaged file is not the empty ranking: ` +
+            `${describeDifference(difference)} (pictures: ${kept})`);
   }
   await game.click(...titleButtons.rankingOk);
   await game.waitForTitle(frames.title);
@@ -67,27 +76,35 @@ runBrowserTest('damaged_record', async (test) => {
   await game.waitFor('the page did not say the game has ended', async () => {
     const ended = await game.endedText();
     const box = await game.box();
-    return {done: ended === 'ゲームを終了しました',
-            seen: box ? `a box "${box.caption}" saying "${box.text}"`
-                      : ended ? `"${ended}"` : 'no ended screen'};
+    return {
+      done: ended === 'ゲームを終了しました',
+      seen: box ? `a box "${box.caption}" saying "${box.text}"` :
+          ended ? `"${ended}"` :
+                  'no ended screen'
+    };
   }, 20000);
   await game.shot('ended');
 
   await game.reload();
   await game.waitForTitle(frames.title);
   const names = await game.playerFolderNames();
-  check(names && names.includes('record.rck.bad'),
-        `after the reload the player's folder holds ${JSON.stringify(names)}, no record.rck.bad`);
+  check(
+      names && names.includes('record.rck.bad'),
+      `after the reload the player's folder holds ${JSON.stringify(names)}, no record.rck.bad`);
   const keptAside = await game.playerFile('record.rck.bad');
-  check(keptAside.equals(damaged),
-        `record.rck.bad holds ${keptAside.length} bytes that are not the damaged file's ${damaged.length}`);
+  check(
+      keptAside.equals(damaged),
+      `record.rck.bad holds ${keptAside.length} bytes that are not the damaged file's ${
+          damaged.length}`);
   const record = await game.playerFile('record.rck');
-  check(record && record.length > 0 && !record.equals(damaged),
-        'beside record.rck.bad there is no new record.rck');
+  check(
+      record && record.length > 0 && !record.equals(damaged),
+      'beside record.rck.bad there is no new record.rck');
   // The new record file is a whole one: the headless game loads it as the empty ranking.
   const recordFile = path.join(test.tempFolder('record'), 'record.rck');
   fs.writeFileSync(recordFile, record);
   const loaded = sceneFrames(test, second, recordFile).ranking.entries;
-  check(loaded.every(e => e.name === 'none' && e.points === 0),
-        `the new record.rck loads as ${JSON.stringify(loaded)}, not as the empty ranking`);
+  check(
+      loaded.every(e => e.name === 'none' && e.points === 0),
+      `the new record.rck loads as ${JSON.stringify(loaded)}, not as the empty ranking`);
 });

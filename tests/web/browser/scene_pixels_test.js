@@ -4,7 +4,13 @@
 // fade-in, the ranking view, the dealt table at rest, and the table once its first pair is
 // taken, which the page painted by small rectangles.
 const {
-  runBrowserTest, dealPairs, sceneFrames, titleButtons, slotRect, slotCentre, clockRect,
+  runBrowserTest,
+  dealPairs,
+  sceneFrames,
+  titleButtons,
+  slotRect,
+  slotCentre,
+  clockRect,
 } = require('./support');
 
 const second = 1767225600;
@@ -39,8 +45,11 @@ runBrowserTest('scene_pixels', async (test) => {
   for (const slot of firstPair) {
     const before = await game.digest(slotRect(slot));
     await game.click(...slotCentre(slot));
-    await game.waitFor(`card ${slot} did not turn`, async () => ({
-      done: (await game.digest(slotRect(slot))) !== before, seen: 'the card as it was'}), 10000, 50);
+    await game.waitFor(
+        `card ${slot} did not turn`,
+        async () =>
+            ({done: (await game.digest(slotRect(slot))) !== before, seen: 'the card as it was'}),
+        10000, 50);
   }
   // The clock now counts the page's seconds, the headless frame its virtual ones.
   await game.waitForStill([clockRect]);

@@ -16,7 +16,9 @@ function holdGameLock() {
   sessionStorage.setItem('tobimeku-lock-held', 'yes');
   const request = navigator.locks.request.bind(navigator.locks);
   let letGo;
-  const released = new Promise(resolve => { letGo = resolve; });
+  const released = new Promise(resolve => {
+    letGo = resolve;
+  });
   window.tobimekuLock = {asked: false, letGo};
   navigator.locks.request = function(...args) {
     window.tobimekuLock.asked = true;
@@ -34,20 +36,29 @@ runBrowserTest('second_tab', async (test) => {
 
   const other = await test.newGamePage(browser, 'second', {second, before: [holdGameLock]});
   await other.open(server.url);
-  await other.waitFor('the second tab never asked for the game', async () => ({
-    done: await other.page.evaluate(() => window.tobimekuLock.asked), seen: 'no request'}), 30000);
+  await other.waitFor(
+      'the second tab never asked for the game',
+      async () =>
+          ({done: await other.page.evaluate(() => window.tobimekuLock.asked), seen: 'no request'}),
+      30000);
 
   // Meanwhile the first tab stores a file in the player's folder.
-  const stored = await first.page.evaluate(folder => new Promise(resolve => {
-    Module.FS.writeFile(`${folder}/stored-by-the-first-tab`, 'kept');
-    Module.FS.syncfs(false, error => resolve(error ? String(error) : null));
-  }), playerFolder);
+  const stored = await first.page.evaluate(
+      folder => new Promise(resolve => {
+        Module.FS.writeFile(`${folder}/stored-by-the-first-tab`, 'kept');
+        Module.FS.syncfs(false, error => resolve(error ? String(error) : null));
+      }),
+      playerFolder);
   check(stored === null, `the first tab could not store its file: ${stored}`);
   await other.page.evaluate(() => window.tobimekuLock.letGo());
 
   await other.waitFor('the second tab did not refuse the game', async () => {
     const ended = await other.endedText();
-    return {done: ended !== null, ended, seen: (await other.canvasSize()) ? 'a game canvas' : 'nothing'};
+    return {
+      done: ended !== null,
+      ended,
+      seen: (await other.canvasSize()) ? 'a game canvas' : 'nothing'
+    };
   }, 30000);
   await other.shot('refused');
   const ended = await other.endedText();
@@ -57,16 +68,19 @@ runBrowserTest('second_tab', async (test) => {
   check(again === 'このタブで開き直す', `the second tab's button says "${again}"`);
   // The refused tab wrote its older copy of the folder nowhere.
   const kept = await first.storedFile('stored-by-the-first-tab');
-  check(kept && kept.toString() === 'kept',
-        'the file the first tab stored is gone from the browser\'s storage after the second tab was refused');
+  check(
+      kept && kept.toString() === 'kept',
+      'the file the first tab stored is gone from the browser\'s storage after the second ' +
+          'tab was refused');
 
   // The first tab plays on: its ranking view opens and closes.
   await first.page.bringToFront();
   check(await first.endedText() === null, 'the first tab ended too');
   await first.click(...titleButtons.ranking);
   await first.waitForStill();
-  check(comparePictures(await first.picture(), frames.ranking).count === 0,
-        'the first tab did not open its ranking view after the second tab was refused');
+  check(
+      comparePictures(await first.picture(), frames.ranking).count === 0,
+      'the first tab did not open its ranking view after the second tab was refused');
   await first.shot('still-playing');
   await first.click(...titleButtons.rankingOk);
   await first.waitForTitle(frames.title);
@@ -74,8 +88,9 @@ runBrowserTest('second_tab', async (test) => {
   // Once the first tab has gone, the second may have the game.
   await first.page.close();
   await other.page.bringToFront();
-  await Promise.all([other.page.waitForNavigation({waitUntil: 'load'}),
-                     other.page.click('section.ended button')]);
+  await Promise.all([
+    other.page.waitForNavigation({waitUntil: 'load'}), other.page.click('section.ended button')
+  ]);
   await other.waitForTitle(frames.title);
   await other.shot('opened-after-the-first-closed');
 });

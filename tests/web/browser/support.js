@@ -26,7 +26,12 @@ const playerFolder = '/home/web_user/tobimeku';
 
 // The title's buttons and the ranking view's "ＯＫ" in game pixels (scenes/title_scene.cpp,
 // scenes/ranking_panel.cpp); the same points as tests/web/scene_frames.cpp clicks.
-const titleButtons = {start: [320, 175], ranking: [320, 275], end: [320, 375], rankingOk: [320, 410]};
+const titleButtons = {
+  start: [320, 175],
+  ranking: [320, 275],
+  end: [320, 375],
+  rankingOk: [320, 410]
+};
 
 // The "ＯＫ" under the ranking panel of a ranked result (panel at 100, 100: the button's
 // text starts at 370, 458).
@@ -48,7 +53,12 @@ function slotCentre(slot) {
 // StartClock), centred in a box 69 wide, in the 26-pixel face, so every digit it draws lies
 // in this rectangle; the strip it restores around them comes from the background and
 // matches either way. Comparisons of the table leave exactly this rectangle out.
-const clockRect = {x: 697, y: 547, width: 69, height: 26};
+const clockRect = {
+  x: 697,
+  y: 547,
+  width: 69,
+  height: 26
+};
 
 function sleep(ms) {
   return new Promise(resolve => setTimeout(resolve, ms));
@@ -73,7 +83,8 @@ function driverPath() {
 
 function missingPackages() {
   if (!driverPath()) {
-    return `puppeteer-core is not installed in ${path.join(webFolder, 'node_modules')}: ${installHint}`;
+    return `puppeteer-core is not installed in ${path.join(webFolder, 'node_modules')}: ${
+        installHint}`;
   }
   if (!fs.existsSync(chromium)) return `there is no ${chromium}: ${installHint}`;
   return null;
@@ -151,7 +162,9 @@ async function startServer(root) {
   return {
     url,
     served,
-    get running() { return running; },
+    get running() {
+      return running;
+    },
     // Closes the port and every open connection: the site is offline from now on.
     async stop() {
       if (!running) return;
@@ -214,8 +227,10 @@ function writePng(file, picture) {
     rgb.copy(rows, y * (width * 3 + 1) + 1, y * width * 3, (y + 1) * width * 3);
   }
   fs.writeFileSync(file, Buffer.concat([
-    Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]), pngChunk('IHDR', header),
-    pngChunk('IDAT', zlib.deflateSync(rows)), pngChunk('IEND', Buffer.alloc(0)),
+    Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]),
+    pngChunk('IHDR', header),
+    pngChunk('IDAT', zlib.deflateSync(rows)),
+    pngChunk('IEND', Buffer.alloc(0)),
   ]));
 }
 
@@ -227,19 +242,26 @@ function inRects(x, y, rects) {
 // one, row by row. A difference in size counts every pixel.
 function comparePictures(actual, expected, masks = []) {
   if (actual.width !== expected.width || actual.height !== expected.height) {
-    return {count: Math.max(actual.width * actual.height, expected.width * expected.height),
-            sizes: `${actual.width}×${actual.height} against ${expected.width}×${expected.height}`};
+    return {
+      count: Math.max(actual.width * actual.height, expected.width * expected.height),
+      sizes: `${actual.width}×${actual.height} against ${expected.width}×${expected.height}`
+    };
   }
   let count = 0;
   let first = null;
   for (let y = 0, i = 0; y < actual.height; ++y) {
     for (let x = 0; x < actual.width; ++x, i += 3) {
       if (actual.rgb[i] === expected.rgb[i] && actual.rgb[i + 1] === expected.rgb[i + 1] &&
-          actual.rgb[i + 2] === expected.rgb[i + 2]) continue;
+          actual.rgb[i + 2] === expected.rgb[i + 2])
+        continue;
       if (masks.length && inRects(x, y, masks)) continue;
       if (!first) {
-        first = {x, y, actual: [...actual.rgb.subarray(i, i + 3)],
-                 expected: [...expected.rgb.subarray(i, i + 3)]};
+        first = {
+          x,
+          y,
+          actual: [...actual.rgb.subarray(i, i + 3)],
+          expected: [...expected.rgb.subarray(i, i + 3)]
+        };
       }
       ++count;
     }
@@ -249,9 +271,10 @@ function comparePictures(actual, expected, masks = []) {
 
 function describeDifference(difference) {
   if (difference.sizes) return `the sizes differ: ${difference.sizes}`;
+  if (!difference.first) return 'no pixel differs';
   const f = difference.first;
   return `${difference.count} pixels differ, the first at (${f.x}, ${f.y}): ` +
-         `rgb(${f.actual}) where rgb(${f.expected}) was expected`;
+      `rgb(${f.actual}) where rgb(${f.expected}) was expected`;
 }
 
 // The differing pixels in red over a dimmed copy of the expected picture.
@@ -260,7 +283,7 @@ function differencePicture(actual, expected, masks) {
   for (let y = 0, i = 0; y < expected.height; ++y) {
     for (let x = 0; x < expected.width; ++x, i += 3) {
       const same = actual.rgb[i] === expected.rgb[i] && actual.rgb[i + 1] === expected.rgb[i + 1] &&
-                   actual.rgb[i + 2] === expected.rgb[i + 2];
+          actual.rgb[i + 2] === expected.rgb[i + 2];
       if (same || inRects(x, y, masks)) {
         const grey = (expected.rgb[i] + expected.rgb[i + 1] + expected.rgb[i + 2]) / 12;
         rgb.fill(Math.round(grey), i, i + 3);
@@ -278,14 +301,17 @@ function differencePicture(actual, expected, masks) {
 function runNodeTool(buildFolder, tool, args) {
   const program = path.join(buildFolder, `${tool}.js`);
   if (!fs.existsSync(program)) {
-    throw new TestFailure(`${program} is missing: build the web build's tests (scripts/build-web.sh)`);
+    throw new TestFailure(
+        `${program} is missing: build the web build's tests (scripts/build-web.sh)`);
   }
   // This emscripten's runtime takes node's built-in fetch for a browser's: it is switched off.
-  const run = childProcess.spawnSync(process.execPath, ['--no-experimental-fetch', program, ...args],
-                                     {encoding: 'utf8', maxBuffer: 1 << 24});
+  const run = childProcess.spawnSync(
+      process.execPath, ['--no-experimental-fetch', program, ...args],
+      {encoding: 'utf8', maxBuffer: 1 << 24});
   if (run.status !== 0) {
-    throw new TestFailure(`${tool} ${args.join(' ')} ended with ${run.status ?? run.signal}: ` +
-                          `${(run.stderr || '').trim()}`);
+    throw new TestFailure(
+        `${tool} ${args.join(' ')} ended with ${run.status ?? run.signal}: ` +
+        `${(run.stderr || '').trim()}`);
   }
   return run.stdout;
 }
@@ -293,9 +319,12 @@ function runNodeTool(buildFolder, tool, args) {
 // The pairs the table of a calendar second deals: pairs of slots, lowest pair key first.
 function dealPairs(buildFolder, second) {
   const pairs = runNodeTool(buildFolder, 'tobimeku_deal_pairs', [String(second)])
-                    .trim().split('\n').map(line => line.trim().split(/\s+/).map(Number));
-  check(pairs.length === 14 && pairs.every(p => p.length === 2),
-        `tobimeku_deal_pairs ${second} printed ${pairs.length} lines, not 14 pairs`);
+                    .trim()
+                    .split('\n')
+                    .map(line => line.trim().split(/\s+/).map(Number));
+  check(
+      pairs.length === 14 && pairs.every(p => p.length === 2),
+      `tobimeku_deal_pairs ${second} printed ${pairs.length} lines, not 14 pairs`);
   return pairs;
 }
 
@@ -303,16 +332,22 @@ function dealPairs(buildFolder, second) {
 // name and the ranking it loaded.
 function sceneFrames(test, second, recordFile) {
   const folder = test.tempFolder('frames');
-  const output = runNodeTool(test.buildFolder, 'tobimeku_scene_frames',
-                             [folder, String(second), ...(recordFile ? [recordFile] : [])]);
+  const output = runNodeTool(
+      test.buildFolder, 'tobimeku_scene_frames',
+      [folder, String(second), ...(recordFile ? [recordFile] : [])]);
   const frames = {};
   for (const name of ['title', 'ranking', 'table', 'table-pair']) {
     frames[name] = readPpm(path.join(folder, `${name}.ppm`));
   }
   frames.ranking.entries = output.trim().split('\n').map(line => {
     const [rank, name, points, seconds, accuracy] = line.split('\t');
-    return {rank: Number(rank), name, points: Number(points), seconds: Number(seconds),
-            accuracy: Number(accuracy)};
+    return {
+      rank: Number(rank),
+      name,
+      points: Number(points),
+      seconds: Number(seconds),
+      accuracy: Number(accuracy)
+    };
   });
   return frames;
 }
@@ -329,7 +364,9 @@ function freezeCalendar(milliseconds) {
     construct(target, args, newTarget) {
       return Reflect.construct(target, args.length ? args : [milliseconds], newTarget);
     },
-    apply() { return new RealDate(milliseconds).toString(); },
+    apply() {
+      return new RealDate(milliseconds).toString();
+    },
     get(target, key, receiver) {
       if (key === 'now') return () => milliseconds;
       return Reflect.get(target, key, receiver);
@@ -343,7 +380,8 @@ function freezeCalendar(milliseconds) {
 function countScheduledCallbacks() {
   const fired = [];
   const note = (kind, where) => fired.push({kind, where, at: Math.round(performance.now())});
-  const origin = () => (new Error().stack || '').split('\n').slice(3, 6).map(s => s.trim()).join(' < ');
+  const origin = () =>
+      (new Error().stack || '').split('\n').slice(3, 6).map(s => s.trim()).join(' < ');
   const wrapTimer = (name) => {
     const real = window[name];
     window[name] = function(callback, delay, ...rest) {
@@ -377,23 +415,35 @@ function countScheduledCallbacks() {
     }
     return wrapped.get(listener);
   };
-  for (const [target, kind] of [[MessagePort.prototype, 'MessageChannel'], [window, 'window message']]) {
+  for (const [target, kind] of [
+           [MessagePort.prototype, 'MessageChannel'], [window, 'window message']]) {
     const add = target.addEventListener;
     const remove = target.removeEventListener;
     target.addEventListener = function(type, listener, options) {
-      return add.call(this, type, type === 'message' ? counting(kind, listener) : listener, options);
+      return add.call(
+          this, type, type === 'message' ? counting(kind, listener) : listener, options);
     };
     target.removeEventListener = function(type, listener, options) {
-      return remove.call(this, type, type === 'message' ? counting(kind, listener) : listener, options);
+      return remove.call(
+          this, type, type === 'message' ? counting(kind, listener) : listener, options);
     };
   }
   const onmessage = Object.getOwnPropertyDescriptor(MessagePort.prototype, 'onmessage');
   Object.defineProperty(MessagePort.prototype, 'onmessage', {
     configurable: true,
-    get() { return onmessage.get.call(this); },
-    set(listener) { onmessage.set.call(this, counting('MessageChannel', listener)); },
+    get() {
+      return onmessage.get.call(this);
+    },
+    set(listener) {
+      onmessage.set.call(this, counting('MessageChannel', listener));
+    },
   });
-  window.tobimekuScheduler = {fired, reset() { fired.length = 0; }};
+  window.tobimekuScheduler = {
+    fired,
+    reset() {
+      fired.length = 0;
+    }
+  };
 }
 
 // ---------------------------------------------------------------------------------------
@@ -411,11 +461,13 @@ class GamePage {
     };
     page.on('console', message => {
       // Chromium's advice on the tests' own canvas read-backs is no news of the page's.
-      if (!message.text().includes('willReadFrequently')) keep(`console.${message.type()}: ${message.text()}`);
+      if (!message.text().includes('willReadFrequently'))
+        keep(`console.${message.type()}: ${message.text()}`);
     });
     page.on('pageerror', error => keep(`page error: ${error.message}`));
-    page.on('requestfailed', request =>
-      keep(`request failed: ${request.url()} (${request.failure()?.errorText})`));
+    page.on(
+        'requestfailed',
+        request => keep(`request failed: ${request.url()} (${request.failure()?.errorText})`));
   }
 
   async open(url) {
@@ -472,7 +524,8 @@ class GamePage {
       for (let y = 0, i = 0; y < r.height; ++y) {
         for (let x = 0; x < r.width; ++x, ++i) {
           const gx = r.x + x, gy = r.y + y;
-          if (masks.some(m => gx >= m.x && gx < m.x + m.width && gy >= m.y && gy < m.y + m.height)) continue;
+          if (masks.some(m => gx >= m.x && gx < m.x + m.width && gy >= m.y && gy < m.y + m.height))
+            continue;
           hash = Math.imul(hash ^ pixels[i], 0x01000193);
         }
       }
@@ -506,7 +559,8 @@ class GamePage {
       if (answer.done) return answer;
       seen = answer.seen;
       if (Date.now() > end) {
-        throw new TestFailure(`${this.label}: ${what} within ${timeoutMs / 1000} s; last saw ${seen}`);
+        throw new TestFailure(
+            `${this.label}: ${what} within ${timeoutMs / 1000} s; last saw ${seen}`);
       }
       await sleep(intervalMs);
     }
@@ -515,8 +569,10 @@ class GamePage {
   async waitForSize(width, height, timeoutMs = 30000) {
     await this.waitFor(`no ${width}×${height} picture`, async () => {
       const size = await this.canvasSize();
-      return {done: size && size[0] === width && size[1] === height,
-              seen: size ? `a ${size[0]}×${size[1]} canvas` : 'no canvas'};
+      return {
+        done: size && size[0] === width && size[1] === height,
+        seen: size ? `a ${size[0]}×${size[1]} canvas` : 'no canvas'
+      };
     }, timeoutMs);
   }
 
@@ -543,15 +599,22 @@ class GamePage {
     await this.waitFor('the title did not appear', async () => {
       const picture = await this.picture();
       if (!picture) {
-        const screen = await this.page.evaluate(() =>
-          (document.querySelector('section.ended, #loading:not([hidden])') || {}).textContent || '');
-        return {done: false, seen: screen.trim() ? `the page saying "${screen.trim()}"` : 'no canvas'};
+        const screen = await this.page.evaluate(
+            () => (document.querySelector('section.ended, #loading:not([hidden])') ||
+                   {}).textContent ||
+                '');
+        return {
+          done: false,
+          seen: screen.trim() ? `the page saying "${screen.trim()}"` : 'no canvas'
+        };
       }
       const difference = comparePictures(picture, title);
       const limit = title.width * title.height * share;
-      return {done: difference.count <= limit,
-              seen: difference.sizes ? `a ${picture.width}×${picture.height} picture`
-                                     : `${difference.count} pixels unlike the title`};
+      return {
+        done: difference.count <= limit,
+        seen: difference.sizes ? `a ${picture.width}×${picture.height} picture` :
+                                 `${difference.count} pixels unlike the title`
+      };
     }, timeoutMs, 250);
     await this.waitForStill();
   }
@@ -573,8 +636,11 @@ class GamePage {
   async waitForBox(caption, text, timeoutMs = 15000) {
     const found = await this.waitFor(`no box "${caption}" saying "${text}"`, async () => {
       const box = await this.box();
-      return {done: box && box.caption === caption && box.text === text, box,
-              seen: box ? `a box "${box.caption}" saying "${box.text}"` : 'no box'};
+      return {
+        done: box && box.caption === caption && box.text === text,
+        box,
+        seen: box ? `a box "${box.caption}" saying "${box.text}"` : 'no box'
+      };
     }, timeoutMs);
     return found.box;
   }
@@ -660,35 +726,37 @@ class GamePage {
   // emscripten's IDBFS keeps a mounted folder in a database named after the mount point,
   // one entry a path in its FILE_DATA store.
   async storedFile(name) {
-    const text = await this.page.evaluate((folder, file) => new Promise(resolve => {
-      const request = indexedDB.open(folder);
-      request.onerror = () => resolve(null);
-      request.onsuccess = () => {
-        const db = request.result;
-        if (!db.objectStoreNames.contains('FILE_DATA')) {
-          db.close();
-          resolve(null);
-          return;
-        }
-        const get = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get(file);
-        get.onerror = () => resolve(null);
-        get.onsuccess = () => {
-          db.close();
-          const stored = get.result && get.result.contents;
-          if (!stored || !ArrayBuffer.isView(stored)) {
-            resolve(null);
-            return;
-          }
-          // The bytes as the file system held them: an Int8Array as often as a Uint8Array.
-          const contents = new Uint8Array(stored.buffer, stored.byteOffset, stored.byteLength);
-          let text = '';
-          for (let i = 0; i < contents.length; i += 0x8000) {
-            text += String.fromCharCode.apply(null, contents.subarray(i, i + 0x8000));
-          }
-          resolve(btoa(text));
-        };
-      };
-    }), playerFolder, `${playerFolder}/${name}`);
+    const text = await this.page.evaluate(
+        (folder, file) => new Promise(resolve => {
+          const request = indexedDB.open(folder);
+          request.onerror = () => resolve(null);
+          request.onsuccess = () => {
+            const db = request.result;
+            if (!db.objectStoreNames.contains('FILE_DATA')) {
+              db.close();
+              resolve(null);
+              return;
+            }
+            const get = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get(file);
+            get.onerror = () => resolve(null);
+            get.onsuccess = () => {
+              db.close();
+              const stored = get.result && get.result.contents;
+              if (!stored || !ArrayBuffer.isView(stored)) {
+                resolve(null);
+                return;
+              }
+              // The bytes as the file system held them: an Int8Array as often as a Uint8Array.
+              const contents = new Uint8Array(stored.buffer, stored.byteOffset, stored.byteLength);
+              let text = '';
+              for (let i = 0; i < contents.length; i += 0x8000) {
+                text += String.fromCharCode.apply(null, contents.subarray(i, i + 0x8000));
+              }
+              resolve(btoa(text));
+            };
+          };
+        }),
+        playerFolder, `${playerFolder}/${name}`);
     return text === null ? null : Buffer.from(text, 'base64');
   }
 
@@ -697,9 +765,11 @@ class GamePage {
     await this.waitFor(`${name} was not stored in the browser`, async () => {
       const inPage = await this.playerFile(name);
       const stored = await this.storedFile(name);
-      return {done: inPage !== null && stored !== null && inPage.equals(stored),
-              seen: `${inPage ? inPage.length + ' bytes' : 'no file'} in the page, ` +
-                    `${stored ? stored.length + ' bytes' : 'nothing'} stored`};
+      return {
+        done: inPage !== null && stored !== null && inPage.equals(stored),
+        seen: `${inPage ? inPage.length + ' bytes' : 'no file'} in the page, ` +
+            `${stored ? stored.length + ' bytes' : 'nothing'} stored`
+      };
     }, timeoutMs, 200);
   }
 }
@@ -719,8 +789,8 @@ class BrowserTest {
     this.shotCount = 0;
     const chosen = process.env.TOBIMEKU_SHOTS;
     this.shotsKept = Boolean(chosen);
-    this.shots = chosen ? path.join(path.resolve(chosen), name)
-                        : fs.mkdtempSync(path.join(os.tmpdir(), `tobimeku-shots-${name}-`));
+    this.shots = chosen ? path.join(path.resolve(chosen), name) :
+                          fs.mkdtempSync(path.join(os.tmpdir(), `tobimeku-shots-${name}-`));
     // A chosen folder shows this run alone, without an earlier run's pictures.
     if (chosen) fs.rmSync(this.shots, {recursive: true, force: true});
     fs.mkdirSync(this.shots, {recursive: true});
@@ -746,8 +816,10 @@ class BrowserTest {
       executablePath: chromium,
       headless: true,
       userDataDir: profile,
-      args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-             '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+      args: [
+        '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+        '--disable-background-networking', '--disable-component-update', '--disable-sync'
+      ],
       defaultViewport: {width: 1024, height: 768, deviceScaleFactor},
       protocolTimeout: 60000,
     });
@@ -787,14 +859,24 @@ class BrowserTest {
   }
 
   // The canvas must equal the headless frame outside `masks`, pixel for pixel.
-  async expectFrame(game, stage, expected, masks = []) {
-    const actual = await game.picture();
-    check(actual, `${stage}: there is no canvas to compare`);
-    const difference = comparePictures(actual, expected, masks);
-    if (difference.count === 0) return;
+  // A page slowed down by a busy machine may still be on its way there after a pause
+  // that looked like rest: it has a few seconds more, then the last picture counts.
+  async expectFrame(game, stage, expected, masks = [], graceMs = 5000) {
+    const end = Date.now() + graceMs;
+    let actual;
+    let difference;
+    for (;;) {
+      actual = await game.picture();
+      check(actual, `${stage}: there is no canvas to compare`);
+      difference = comparePictures(actual, expected, masks);
+      if (difference.count === 0) return;
+      if (Date.now() > end) break;
+      await sleep(500);
+    }
     const kept = this.keepPictures(stage, actual, expected, masks);
-    throw new TestFailure(`${stage}: the canvas differs from the headless frame: ` +
-                          `${describeDifference(difference)} (pictures: ${kept})`);
+    throw new TestFailure(
+        `${stage}: the canvas differs from the headless frame: ` +
+        `${describeDifference(difference)} (pictures: ${kept})`);
   }
 
   async failureReport() {
@@ -806,7 +888,9 @@ class BrowserTest {
         await game.page.bringToFront();
         const file = await Promise.race([
           this.shot(game.page, `${game.label}-at-failure`),
-          sleep(10000).then(() => { throw new Error('no picture within 10 s'); }),
+          sleep(10000).then(() => {
+            throw new Error('no picture within 10 s');
+          }),
         ]);
         lines.push(`screenshot of ${game.label} at the failure: ${file}`);
       } catch (error) {
@@ -848,15 +932,16 @@ function runBrowserTest(name, body, {limitSeconds = 240} = {}) {
       process.exit(1);
     }
     if (!fs.existsSync(path.join(siteFolder, 'index.html'))) {
-      console.error(`FAIL: ${name}: ${siteFolder} holds no site (index.html): build it with scripts/build-web.sh`);
+      console.error(`FAIL: ${name}: ${
+          siteFolder} holds no site (index.html): build it with scripts/build-web.sh`);
       process.exit(1);
     }
     const test = new BrowserTest(name, path.resolve(siteFolder), path.resolve(buildFolder));
     let failure = null;
     let timer = null;
     const limit = new Promise((resolve, reject) => {
-      timer = setTimeout(() => reject(new TestFailure(`no result within ${limitSeconds} s`)),
-                         limitSeconds * 1000);
+      timer = setTimeout(
+          () => reject(new TestFailure(`no result within ${limitSeconds} s`)), limitSeconds * 1000);
     });
     try {
       await Promise.race([body(test), limit]);
@@ -866,7 +951,8 @@ function runBrowserTest(name, body, {limitSeconds = 240} = {}) {
     clearTimeout(timer);
     let report = [];
     if (failure) {
-      report = await Promise.race([test.failureReport(), sleep(20000).then(() => ['(no report within 20 s)'])]);
+      report = await Promise.race(
+          [test.failureReport(), sleep(20000).then(() => ['(no report within 20 s)'])]);
     }
     await Promise.race([test.cleanUp(), sleep(30000)]);
     if (failure) {
@@ -887,8 +973,20 @@ function runBrowserTest(name, body, {limitSeconds = 240} = {}) {
 }
 
 module.exports = {
-  TestFailure, check, sleep, runBrowserTest, dealPairs, sceneFrames, comparePictures,
-  describeDifference, titleButtons, resultOk, slotRect, slotCentre, clockRect, playerFolder,
+  TestFailure,
+  check,
+  sleep,
+  runBrowserTest,
+  dealPairs,
+  sceneFrames,
+  comparePictures,
+  describeDifference,
+  titleButtons,
+  resultOk,
+  slotRect,
+  slotCentre,
+  clockRect,
+  playerFolder,
 };
 
 if (require.main === module && process.argv[2] === '--check-packages') {
@@ -897,6 +995,8 @@ if (require.main === module && process.argv[2] === '--check-packages') {
     console.error(`FAIL: ${missing}`);
     process.exit(1);
   }
-  const version = JSON.parse(fs.readFileSync(path.join(webFolder, 'node_modules/puppeteer-core/package.json'))).version;
+  const version =
+      JSON.parse(fs.readFileSync(path.join(webFolder, 'node_modules/puppeteer-core/package.json')))
+          .version;
   console.log(`puppeteer-core ${version} and ${chromium} are there`);
 }

@@ -13,8 +13,16 @@
 const fs = require('fs');
 const path = require('path');
 const {
-  check, runBrowserTest, dealPairs, sceneFrames, comparePictures, describeDifference,
-  titleButtons, resultOk, slotRect, slotCentre,
+  check,
+  runBrowserTest,
+  dealPairs,
+  sceneFrames,
+  comparePictures,
+  describeDifference,
+  titleButtons,
+  resultOk,
+  slotRect,
+  slotCentre,
 } = require('./support');
 
 // Any fixed second deals a known table; this one is 2026-01-01 00:00:00 UTC.
@@ -36,8 +44,9 @@ runBrowserTest('whole_game', async (test) => {
   // The end button asks first; "n" answers No and the title stays.
   await game.click(...titleButtons.end);
   const ending = await game.waitForBox('トビメク', '終了しますか？');
-  check(ending.buttons.join(',') === 'はい(Y),いいえ(N)',
-        `the end question offers ${ending.buttons.join(', ')}`);
+  check(
+      ending.buttons.join(',') === 'はい(Y),いいえ(N)',
+      `the end question offers ${ending.buttons.join(', ')}`);
   await game.shot('end-question');
   await game.page.keyboard.press('n');
   await game.waitForNoBox();
@@ -47,7 +56,10 @@ runBrowserTest('whole_game', async (test) => {
   await game.click(...titleButtons.ranking);
   await game.waitForStill();
   const emptyRanking = await game.picture();
-  check(comparePictures(emptyRanking, frames.title).count > 0, 'the ranking view did not open');
+  const empty = comparePictures(emptyRanking, frames.ranking);
+  if (empty.count > 0) {
+    check(false, `the ranking view is not the empty ranking: ${describeDifference(empty)}`);
+  }
   await game.shot('ranking-empty');
   await game.click(...titleButtons.rankingOk);
   await game.waitForTitle(frames.title);
@@ -80,7 +92,8 @@ runBrowserTest('whole_game', async (test) => {
   }, 15000);
   await game.waitForStill();
   await game.shot('ranked');
-  const focused = await game.page.evaluate(f => document.activeElement === document.querySelector(f), field);
+  const focused =
+      await game.page.evaluate(f => document.activeElement === document.querySelector(f), field);
   check(focused, 'the name field does not have the keyboard focus');
 
   const typeName = async (text) => {
@@ -109,8 +122,9 @@ runBrowserTest('whole_game', async (test) => {
   await game.shot('named');
   await game.click(...resultOk);
   const question = await game.waitForBox('コンティニュー', 'ゲームを続けますか？');
-  check(question.buttons.join(',') === 'はい(Y),いいえ(N)',
-        `the continue question offers ${question.buttons.join(', ')}`);
+  check(
+      question.buttons.join(',') === 'はい(Y),いいえ(N)',
+      `the continue question offers ${question.buttons.join(', ')}`);
   check(!(await game.page.$(field)), 'the name field is still there after "ＯＫ"');
   await game.shot('continue-question');
   await game.clickBoxButton('いいえ(N)');
@@ -128,21 +142,26 @@ runBrowserTest('whole_game', async (test) => {
   await game.waitForStill();
   await game.shot('ranking-after-reload');
   const ranking = await game.picture();
-  check(comparePictures(ranking, emptyRanking).count > 0,
-        'after the reload the ranking view is still the empty ranking');
+  check(
+      comparePictures(ranking, emptyRanking).count > 0,
+      'after the reload the ranking view is still the empty ranking');
 
   const recordFile = path.join(test.tempFolder('record'), 'record.rck');
   fs.writeFileSync(recordFile, record);
   const expected = sceneFrames(test, second, recordFile).ranking;
   const first = expected.entries[0];
-  check(first && first.name === name,
-        `the kept record's first place is ${JSON.stringify(first)}, not the name "${name}"`);
-  check(expected.entries.slice(1).every(e => e.points === 0),
-        `the kept record has more than one result: ${JSON.stringify(expected.entries)}`);
+  check(
+      first && first.name === name,
+      `the kept record's first place is ${JSON.stringify(first)}, not the name "${name}"`);
+  check(
+      expected.entries.slice(1).every(e => e.points === 0),
+      `the kept record has more than one result: ${JSON.stringify(expected.entries)}`);
   const difference = comparePictures(ranking, expected);
   if (difference.count > 0) {
     const kept = test.keepPictures('ranking-after-reload', ranking, expected);
-    check(false, `the ranking view after the reload is not the one the headless backend draws ` +
-                 `from the kept record: ${describeDifference(difference)} (pictures: ${kept})`);
+    check(
+        false,
+        `the ranking view after the reload is not the one the headless backend draws ` +
+            `from the kept record: ${describeDifference(difference)} (pictures: ${kept})`);
   }
 });
