@@ -74,14 +74,16 @@ if(BUILD_TESTING)
   # Start-up without a font empties fontconfig's configuration: the browser has no
   # fontconfig, only the site's own font folder.
   list(FILTER test_sources EXCLUDE REGEX "/tests/app/no_font_test\\.cpp$")
+  # Programs run by node see the machine's files and environment.
+  set(node_program_options -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+    -sENVIRONMENT=node --pre-js ${CMAKE_SOURCE_DIR}/tests/web/node_environment.js)
   add_executable(tobimeku_tests ${test_sources})
   set_target_properties(tobimeku_tests PROPERTIES SUFFIX .js)
   target_include_directories(tobimeku_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(tobimeku_tests PRIVATE TOBIMEKU_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(tobimeku_tests PRIVATE tobimeku_core tobimeku_platform_headless
     GTest::gtest GTest::gtest_main GTest::gmock)
-  target_link_options(tobimeku_tests PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
-    -sEXIT_RUNTIME=1 -sENVIRONMENT=node --pre-js ${CMAKE_SOURCE_DIR}/tests/web/node_environment.js)
+  target_link_options(tobimeku_tests PRIVATE ${node_program_options})
   set(node_run node --no-experimental-fetch)
   set(node_test_shards 2)
   math(EXPR last_shard "${node_test_shards} - 1")
@@ -94,7 +96,6 @@ if(BUILD_TESTING)
   # What the browser tests know of the game beforehand, from the same core run under node:
   # the table a calendar second deals, and the headless backend's frames at the scenes they
   # compare with the site's canvas.
-  set(node_tool_options -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
   add_executable(tobimeku_deal_pairs bench/whole_program/deal_pairs.cpp)
   target_link_libraries(tobimeku_deal_pairs PRIVATE tobimeku_core)
   add_executable(tobimeku_scene_frames tests/web/scene_frames.cpp tests/support/game_harness.cpp
@@ -103,11 +104,9 @@ if(BUILD_TESTING)
   target_compile_definitions(tobimeku_scene_frames PRIVATE
     TOBIMEKU_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(tobimeku_scene_frames PRIVATE tobimeku_core tobimeku_platform_headless)
-  target_link_options(tobimeku_scene_frames PRIVATE
-    --pre-js ${CMAKE_SOURCE_DIR}/tests/web/node_environment.js)
   foreach(tool tobimeku_deal_pairs tobimeku_scene_frames)
     set_target_properties(${tool} PROPERTIES SUFFIX .js)
-    target_link_options(${tool} PRIVATE ${node_tool_options})
+    target_link_options(${tool} PRIVATE ${node_program_options})
   endforeach()
 
   # The site in headless Chromium (tests/web/browser), driven by the pinned puppeteer-core
