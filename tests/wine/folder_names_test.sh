@@ -131,7 +131,7 @@ while IFS='|' read -r -u 3 locale windows_folder keeps; do
   sleep 1
   import -window root "$screens/$number-title.png"
 
-  menu_item 20 27
+  menu_item g q
   question=$(wait_for_box "トビメク") || fail "the game menu's quit did not ask"
   answer_box "$question" Return
   expect_clean_exit "Yes"

@@ -105,7 +105,7 @@ box=$(wait_for_box "感想") || fail "the credit line opened no impressions box"
 box_shot "$box" impressions
 answer_box "$box" Return
 
-menu_item 90 10
+menu_item h v
 box=$(wait_for_box "バージョン情報") || fail "the help menu opened no About box"
 box_shot "$box" about
 answer_box "$box" Return
@@ -183,7 +183,7 @@ box_shot "$box" score
 answer_box "$box" Return
 box=$(wait_for_box "コンティニュー") || fail "no continue question after the score"
 decline_to_continue "$box"
-menu_item 20 27
+menu_item g q
 box=$(wait_for_box "トビメク") || fail "the game menu's quit did not ask"
 answer_box "$box" Return
 box=$(wait_for_box "トビメク") || fail "the failed save at the end was not told"

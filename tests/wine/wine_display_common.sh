@@ -53,11 +53,16 @@ press() {
   xdotool click 1
 }
 
-# Opens the menu bar's menu at x $1 and clicks its item $2 rows below the bar.
+# Chooses a menu item by its mnemonics: Alt with the menu's letter $1, then the item's
+# letter $2, as a player may. Keys queue in order however busy the machine is, where a
+# click on an item must wait for its menu to be drawn (and the menu bar's labels have no
+# fixed place: their width follows the font Wine draws them with).
 menu_item() {
-  xdotool mousemove --window "$window" "$1" $((menu_height / 2)) click 1
-  sleep 0.8
-  xdotool mousemove --window "$window" $(($1 + 30)) $((menu_height + $2)) click 1
+  xdotool mousemove --window "$window" 5 $((menu_height + 5))
+  sleep 0.2
+  xdotool key "alt+$1"
+  sleep 0.2
+  xdotool key "$2"
 }
 
 # Waits for a message box captioned $1 (a second window when it is the game's own
