@@ -4,9 +4,10 @@
 # WebAssembly's 128-bit vectors everywhere; the blends' SSE2 rows are built on them.
 target_compile_options(tobimeku_core PUBLIC -msimd128)
 set_property(SOURCE effects/blend_sse2.cpp APPEND PROPERTY COMPILE_OPTIONS -msse2)
-# Code page 932 comes from the JavaScript engine (base/shift_jis_codec_web.*).
-target_link_options(tobimeku_core INTERFACE
-  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/base/shift_jis_codec_web.js")
+# Code page 932 comes from the JavaScript engine (base/shift_jis_codec_web.*). Every
+# program relinks when a JavaScript file linked into it changes (LINK_DEPENDS below).
+set(cp932_library ${CMAKE_SOURCE_DIR}/base/shift_jis_codec_web.js)
+target_link_options(tobimeku_core INTERFACE "SHELL:--js-library ${cp932_library}")
 # The core's font code calls the platform's font lookup, which calls back into the core's
 # text conversion: say so, so that static links repeat the pair as needed.
 target_link_libraries(tobimeku_core PUBLIC tobimeku_platform_common)
@@ -27,7 +28,7 @@ list(JOIN web_waiting_calls "," web_waiting_list)
 add_executable(tobimeku app/main.cpp)
 target_link_libraries(tobimeku PRIVATE tobimeku_core tobimeku_platform_web)
 set_target_properties(tobimeku PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX .js
-  LINK_DEPENDS ${web_page_library})
+  LINK_DEPENDS "${web_page_library};${cp932_library}")
 target_link_options(tobimeku PRIVATE
   # The core keeps its blocking calls (the loop, message boxes): Asyncify suspends it
   # while the page runs.
@@ -75,15 +76,14 @@ if(BUILD_TESTING)
   # fontconfig, only the site's own font folder.
   list(FILTER test_sources EXCLUDE REGEX "/tests/app/no_font_test\\.cpp$")
   # Programs run by node see the machine's files and environment.
+  set(node_environment ${CMAKE_SOURCE_DIR}/tests/web/node_environment.js)
   set(node_program_options -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
-    -sENVIRONMENT=node --pre-js ${CMAKE_SOURCE_DIR}/tests/web/node_environment.js)
+    -sENVIRONMENT=node --pre-js ${node_environment})
   add_executable(tobimeku_tests ${test_sources})
-  set_target_properties(tobimeku_tests PROPERTIES SUFFIX .js)
   target_include_directories(tobimeku_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(tobimeku_tests PRIVATE TOBIMEKU_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(tobimeku_tests PRIVATE tobimeku_core tobimeku_platform_headless
     GTest::gtest GTest::gtest_main GTest::gmock)
-  target_link_options(tobimeku_tests PRIVATE ${node_program_options})
   set(node_run node --no-experimental-fetch)
   set(node_test_shards 2)
   math(EXPR last_shard "${node_test_shards} - 1")
@@ -104,9 +104,10 @@ if(BUILD_TESTING)
   target_compile_definitions(tobimeku_scene_frames PRIVATE
     TOBIMEKU_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(tobimeku_scene_frames PRIVATE tobimeku_core tobimeku_platform_headless)
-  foreach(tool tobimeku_deal_pairs tobimeku_scene_frames)
-    set_target_properties(${tool} PROPERTIES SUFFIX .js)
-    target_link_options(${tool} PRIVATE ${node_program_options})
+  foreach(program tobimeku_tests tobimeku_deal_pairs tobimeku_scene_frames)
+    set_target_properties(${program} PROPERTIES SUFFIX .js
+      LINK_DEPENDS "${node_environment};${cp932_library}")
+    target_link_options(${program} PRIVATE ${node_program_options})
   endforeach()
 
   # The site in headless Chromium (tests/web/browser), driven by the pinned puppeteer-core

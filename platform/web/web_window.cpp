@@ -1,6 +1,7 @@
 // The game's window in the page: its menu bar, the canvas and painting it from the frame
 // buffer, one dirty rectangle at a time.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "base/shift_jis.h"
@@ -21,9 +22,16 @@ namespace {
 // are joined.
 constexpr std::size_t kMostDirtyRectangles = 8;
 
+// A JSON string of a Shift-JIS text: quotes, backslashes and control characters escaped.
 std::string JsonString(std::string_view shiftJis) {
   std::string out = "\"";
   for (char c : ShiftJisToUtf8(shiftJis)) {
+    if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
+      out += escaped;
+      continue;
+    }
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }
