@@ -119,12 +119,7 @@ while IFS='|' read -r -u 3 locale windows_folder keeps; do
   (cd "$drive_c" && LC_ALL="$locale" exec bash "$source_dir/tests/wine/wine_run.sh" "$prefix" \
     "$windows_folder\\tobimeku.exe") &
   game_pid=$!
-  window=""
-  for _ in $(seq 12); do
-    window=$(wait_for_window "トビメク") && break
-    kill -0 "$game_pid" 2>/dev/null || fail "the program ended before its window appeared"
-  done
-  [ -n "$window" ] || fail "the window never appeared"
+  wait_for_game_window
   WAIT_TRIES=100 wait_until shown_at_640 || fail "window size $(window_size), not 640 wide"
   menu_height=$(menu_rows 480)
   WAIT_TRIES=300 wait_until title_shown || fail "the title never came"

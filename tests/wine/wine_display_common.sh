@@ -20,6 +20,12 @@ start_wine_game() {
   cp "$binary" "$work/tobimeku.exe"
   (cd "${1:-/}" && exec bash "$source_dir/tests/wine/wine_run.sh" "$prefix" "$work/tobimeku.exe") &
   game_pid=$!
+  wait_for_game_window
+}
+
+# Waits for the window of the game started as $game_pid and sets window; fails when the
+# program ends first or no window comes.
+wait_for_game_window() {
   window=""
   for _ in $(seq 12); do
     window=$(wait_for_window "トビメク") && break
