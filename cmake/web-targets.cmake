@@ -20,7 +20,19 @@ set(site ${CMAKE_BINARY_DIR}/site)
 # The Japanese gothic the site ships (Debian's fonts-ipafont-gothic).
 set(TOBIMEKU_WEB_FONT /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf CACHE FILEPATH
   "The font file the site ships as the game's face")
-set(web_page_library ${CMAKE_SOURCE_DIR}/platform/web/web_page.js)
+# The page side of the backend, one concept a file: each is a --js-library of the game.
+set(web_page_libraries
+  ${CMAKE_SOURCE_DIR}/platform/web/web_page.js
+  ${CMAKE_SOURCE_DIR}/platform/web/web_storage.js
+  ${CMAKE_SOURCE_DIR}/platform/web/web_session.js)
+set(web_page_library_options)
+foreach(library ${web_page_libraries})
+  list(APPEND web_page_library_options "SHELL:--js-library ${library}")
+endforeach()
+# The session starts main, so nothing the core calls names it: it is linked in by name,
+# from a response file, as a "$" would not survive the build tool's shell.
+set(web_session_options ${CMAKE_BINARY_DIR}/web-session.rsp)
+file(WRITE ${web_session_options} "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$TobimekuSession]\n")
 # The calls of web_page.js that suspend the core until the page answers.
 set(web_waiting_calls tobimeku_page_wait tobimeku_page_load_storage tobimeku_page_take_game_lock)
 list(JOIN web_waiting_calls "," web_waiting_list)
@@ -28,15 +40,16 @@ list(JOIN web_waiting_calls "," web_waiting_list)
 add_executable(tobimeku app/main.cpp)
 target_link_libraries(tobimeku PRIVATE tobimeku_core tobimeku_platform_web)
 set_target_properties(tobimeku PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX .js
-  LINK_DEPENDS "${web_page_library};${cp932_library}")
+  LINK_DEPENDS "${web_page_libraries};${cp932_library}")
 target_link_options(tobimeku PRIVATE
   # The core keeps its blocking calls (the loop, message boxes): Asyncify suspends it
   # while the page runs.
   -sASYNCIFY "-sASYNCIFY_IMPORTS=[${web_waiting_list}]" -sASYNCIFY_STACK_SIZE=65536
-  "SHELL:--js-library ${web_page_library}"
+  ${web_page_library_options}
+  "@${web_session_options}"
   # The page calls main itself, so that it learns when main has returned (web_page.js).
   -sINVOKE_RUN=0 "-sEXPORTED_FUNCTIONS=[_main]" -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  -lidbfs.js -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=[FS,ccall,allocateUTF8]"
+  -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=[FS,ccall,allocateUTF8]"
   # The artwork and the font, unpacked into the page's file system before the game starts.
   # (SHELL: keeps each option with its value: CMake drops repeated options otherwise.)
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/res@/tobimeku/res"

@@ -50,13 +50,14 @@ void tobimeku_page_destroy_text_field();
 // The field's text, allocated with malloc (the caller frees it); null without a field.
 char* tobimeku_page_text_field_text();
 
-// Mounts the browser's persistent storage at `folder` (made when missing) and reads what it
-// holds into it. 0 when the browser keeps nothing (the folder then lasts as long as the
-// page). Waits.
+// Reads the player's folder from the browser's storage into `folder` (made when missing).
+// 0 when it could not be read: the page has told the player that the ranking is not kept,
+// and nothing will be written back. Waits.
 int tobimeku_page_load_storage(const char* folder);
-// Writes the folder's changes back to the browser's storage, in the background.
+// Writes the folder back to the browser's storage, whole, in the background; nothing when
+// it was not read.
 void tobimeku_page_save_storage();
-// 1 when this page is now the one running game, 0 when another tab of the game runs.
-// Waits.
+// 1 when this page now holds the game (until main returns), 0 when another tab of the
+// game does. Waits.
 int tobimeku_page_take_game_lock();
 }

@@ -1,7 +1,7 @@
 // The page side of the browser backend (linked with --js-library): the game's window in
-// the document (menu bar, canvas, name field), its modal message boxes, the queue of
-// events the loop takes, the browser's storage for the player's folder, and one game at a
-// time. The C++ side is platform/web; web_page.h declares these calls.
+// the document (menu bar, canvas, name field), its modal message boxes and the queue of
+// events the loop takes. web_storage.js keeps the player's folder and one game at a time,
+// web_session.js runs main. The C++ side is platform/web; web_page.h declares the calls.
 //
 // The core runs only while the page is not: every event handler here just queues and, if
 // the core is waiting, wakes it (Asyncify rewinds it from the handler).
@@ -22,10 +22,6 @@ var LibraryTobimekuPage = {
     field: null,
     box: null,
     scale: 1,  // device pixels per game pixel, a whole number
-    syncing: false,
-    syncAgain: false,
-    synced: [],
-    refused: false,
 
     // Queues an event for the loop and wakes the loop if it waits.
     push: function(type, a, b) {
@@ -390,71 +386,9 @@ var LibraryTobimekuPage = {
       if (TobimekuPage.field) TobimekuPage.field.remove();
       TobimekuPage.field = null;
     },
-
-    // Hands the player's folder to the browser's storage, one write at a time; `done` runs
-    // once everything written so far is stored.
-    save: function(done) {
-      var page = TobimekuPage;
-      if (done) page.synced.push(done);
-      if (page.syncing) {
-        page.syncAgain = true;
-        return;
-      }
-      page.syncing = true;
-      page.syncAgain = false;
-      var waiting = page.synced;
-      page.synced = [];
-      FS.syncfs(false, function(error) {
-        if (error) console.error('トビメク: the ranking could not be stored in the browser', error);
-        page.syncing = false;
-        waiting.forEach(function(callback) { callback(); });
-        if (page.syncAgain || page.synced.length) page.save(null);
-      });
-    },
-
-    runGame: function() {
-      var argv = _malloc(8);
-      HEAP32[argv >> 2] = allocateUTF8('tobimeku');
-      HEAP32[(argv >> 2) + 1] = 0;
-      ccall('main', 'number', ['number', 'number'], [1, argv], {async: true})
-          .then(function() {
-            if (TobimekuPage.refused) TobimekuPage.showEnded();
-            else TobimekuPage.save(TobimekuPage.showEnded);
-          });
-    },
-
-    // The page after the game: a still screen with a button that starts it again.
-    showEnded: function() {
-      var page = TobimekuPage;
-      var message = page.refused ? 'トビメクはほかのタブで開いています。'
-                                 : 'ゲームを終了しました';
-      var again = page.refused ? 'このタブで開き直す' : 'もう一度遊ぶ';
-      if (page.frame) page.frame.remove();
-      if (page.box) page.box.parentNode.remove();
-      var root = document.getElementById('game') || document.body;
-      var ended = document.createElement('section');
-      ended.className = 'ended';
-      var text = document.createElement('p');
-      text.textContent = message;
-      var button = document.createElement('button');
-      button.type = 'button';
-      button.textContent = again;
-      button.addEventListener('click', function() { location.reload(); });
-      ended.append(text, button);
-      root.append(ended);
-      var loading = document.getElementById('loading');
-      if (loading) loading.hidden = true;
-      button.focus();
-    },
   },
 
-  // The page runs main itself once the runtime is ready (the build sets INVOKE_RUN=0): main
-  // suspends at its first wait, and only an asynchronous call learns when it has really
-  // returned. Then the game has ended: the player's folder is stored, and the page says so.
-  // A tab refused the game stores nothing: its copy of the folder, read before the running
-  // tab's latest save, would take back what that save stored.
   $TobimekuPage__deps: ['malloc'],
-  $TobimekuPage__postset: 'addOnPostRun(function() { TobimekuPage.runGame(); });',
 
   tobimeku_page_create_window__deps: ['$TobimekuPage'],
   tobimeku_page_create_window: function(title, menuJson) {
@@ -531,38 +465,6 @@ var LibraryTobimekuPage = {
     return text;
   },
 
-  tobimeku_page_load_storage__deps: ['$TobimekuPage', '$FS', '$IDBFS'],
-  tobimeku_page_load_storage: function(folder) {
-    var path = UTF8ToString(folder);
-    return Asyncify.handleSleep(function(wakeUp) {
-      FS.mkdirTree(path);
-      try {
-        FS.mount(IDBFS, {}, path);
-      } catch (error) {
-        wakeUp(0);
-        return;
-      }
-      FS.syncfs(true, function(error) { wakeUp(error ? 0 : 1); });
-    });
-  },
-  tobimeku_page_save_storage__deps: ['$TobimekuPage'],
-  tobimeku_page_save_storage: function() { TobimekuPage.save(null); },
-
-  tobimeku_page_take_game_lock__deps: ['$TobimekuPage'],
-  tobimeku_page_take_game_lock: function() {
-    return Asyncify.handleSleep(function(wakeUp) {
-      if (!navigator.locks) {
-        wakeUp(1);
-        return;
-      }
-      // The lock is held for as long as the page lives.
-      navigator.locks.request('tobimeku-game', {ifAvailable: true}, function(lock) {
-        TobimekuPage.refused = !lock;
-        wakeUp(lock ? 1 : 0);
-        return lock ? new Promise(function() {}) : undefined;
-      });
-    });
-  },
 };
 
 mergeInto(LibraryManager.library, LibraryTobimekuPage);

@@ -11,9 +11,9 @@ inline constexpr char kPlayerFolder[] = "/home/web_user/tobimeku";
 // Where the site's artwork is unpacked when the page loads.
 inline constexpr char kArtworkFolder[] = "/tobimeku/res";
 
-// Mounts the persistent folder at kPlayerFolder and reads the browser's copy into it;
-// false when the browser keeps nothing for this site (the folder then lasts as long as
-// the page).
+// Reads the browser's copy of the player's folder into kPlayerFolder (made when missing);
+// false when it could not be read (the folder then lasts as long as the page, nothing is
+// written back, and the page tells the player so).
 bool LoadPlayerFolder();
 // Hands the player's folder back to the browser's storage when a file there changed (a
 // ranking saved, a damaged file kept aside) since it was last handed back.

@@ -1,6 +1,7 @@
 'use strict';
 // A damaged ranking file in the browser's storage: the game still starts, with the empty
-// ranking, and leaves the file as it is while it only reads it. At its next save (here the
+// ranking and without a word (a foreign file counts as no ranking), and leaves the file as
+// it is while it only reads it. At its next save (here the
 // one when the game ends through the menu) it keeps the damaged file aside under
 // record.rck.bad instead of writing over it, and after a reload the damaged bytes are still
 // there under that name beside the new record file.
@@ -8,7 +9,6 @@ const fs = require('fs');
 const path = require('path');
 const {
   check, runBrowserTest, sceneFrames, comparePictures, describeDifference, titleButtons,
-  playerFolder,
 } = require('./support');
 
 const second = 1767225600;
@@ -24,34 +24,28 @@ runBrowserTest('damaged_record', async (test) => {
   const browser = await test.launch();
   const game = await test.newGamePage(browser, 'game', {second});
 
-  // A first visit makes the player's folder; the damaged file is put there and stored.
+  // After a first visit the damaged file lies in the browser's storage.
   await game.open(server.url);
   await game.waitForTitle(frames.title);
-  const stored = await game.page.evaluate(
-      (folder, bytes) => new Promise(resolve => {
-        Module.FS.writeFile(`${folder}/record.rck`, new Uint8Array(bytes));
-        Module.FS.syncfs(false, error => resolve(error ? String(error) : null));
-      }),
-      playerFolder, [...damaged]);
-  check(stored === null, `the damaged file could not be stored: ${stored}`);
+  await game.storeFiles({'record.rck': damaged});
 
   // The game starts over it.
   await game.reload();
   await game.waitForTitle(frames.title);
   await game.shot('title-over-damaged-record');
   const atStart = await game.box();
-  if (atStart) {
-    console.log(`the game said at start: "${atStart.caption}": ${atStart.text}`);
-    await game.clickBoxButton(atStart.buttons[0]);
-    await game.waitForNoBox();
-  } else {
-    console.log('the game said nothing at start about the damaged ranking file');
-  }
+  check(!atStart, `the game said at start: "${atStart && atStart.caption}": ${atStart && atStart.text}`);
+  const storageNotice = await game.page.$('.storage-notice');
+  check(!storageNotice, 'the page says the ranking is not kept, though the storage was read');
   const untouched = await game.playerFile('record.rck');
   check(
       untouched && untouched.equals(damaged),
       'reading the damaged file changed it: record.rck now holds ' +
           (untouched ? `${untouched.length} other bytes` : 'nothing'));
+  const storedUntouched = await game.storedFile('record.rck');
+  check(
+      storedUntouched && storedUntouched.equals(damaged),
+      'the browser\'s storage lost the damaged file while the game only read it');
 
   // Its ranking is the empty one, as a fresh game's.
   await game.click(...titleButtons.ranking);

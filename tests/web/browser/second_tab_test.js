@@ -1,16 +1,15 @@
 'use strict';
 // One game at a time across the tabs of a browser: a second tab of the site refuses to run
 // the game and says that it is open in another tab, while the first plays on; what the
-// first tab stored while the second was opening stays stored; once the first tab is
-// closed, the second's button opens the game there.
+// first tab stored while the second was opening stays stored; once the first tab's game
+// has ended (終了, the tab still open), the second's button opens the game there.
 const {check, runBrowserTest, sceneFrames, comparePictures, titleButtons, playerFolder} =
     require('./support');
 
 const second = 1767225600;
 
-// Holds the page's request for the game's lock until the test lets it go: the tab has read
-// the player's folder from the browser's storage and waits, as a slow tab would. Only the
-// tab's first page is held; its reloads ask at once.
+// Holds the page's request for the game's lock until the test lets it go, as a slow tab
+// would be held. Only the tab's first page is held; its reloads ask at once.
 function holdGameLock() {
   if (sessionStorage.getItem('tobimeku-lock-held')) return;
   sessionStorage.setItem('tobimeku-lock-held', 'yes');
@@ -43,13 +42,12 @@ runBrowserTest('second_tab', async (test) => {
       30000);
 
   // Meanwhile the first tab stores a file in the player's folder.
-  const stored = await first.page.evaluate(
-      folder => new Promise(resolve => {
-        Module.FS.writeFile(`${folder}/stored-by-the-first-tab`, 'kept');
-        Module.FS.syncfs(false, error => resolve(error ? String(error) : null));
-      }),
-      playerFolder);
-  check(stored === null, `the first tab could not store its file: ${stored}`);
+  await first.page.evaluate(folder => {
+    Module.FS.writeFile(`${folder}/stored-by-the-first-tab`, 'kept');
+  }, playerFolder);
+  // A move over the picture is an input: the game's loop runs and stores the folder.
+  await first.page.mouse.move(...await first.pagePoint(10, 10));
+  await first.waitUntilStored('stored-by-the-first-tab');
   await other.page.evaluate(() => window.tobimekuLock.letGo());
 
   await other.waitFor('the second tab did not refuse the game', async () => {
@@ -85,12 +83,18 @@ runBrowserTest('second_tab', async (test) => {
   await first.click(...titleButtons.rankingOk);
   await first.waitForTitle(frames.title);
 
-  // Once the first tab has gone, the second may have the game.
-  await first.page.close();
+  // Once the first tab's game has ended, the second may have the game.
+  await first.chooseMenu('ゲーム(G)', '終了(Q)');
+  await first.waitForBox('トビメク', '終了しますか？');
+  await first.page.keyboard.press('y');
+  await first.waitFor('the first tab did not end its game', async () => {
+    const text = await first.endedText();
+    return {done: text === 'ゲームを終了しました', seen: text ? `"${text}"` : 'no ended screen'};
+  });
   await other.page.bringToFront();
   await Promise.all([
     other.page.waitForNavigation({waitUntil: 'load'}), other.page.click('section.ended button')
   ]);
   await other.waitForTitle(frames.title);
-  await other.shot('opened-after-the-first-closed');
+  await other.shot('opened-after-the-first-ended');
 });

@@ -446,6 +446,49 @@ function countScheduledCallbacks() {
   };
 }
 
+// The browser's storage of the player's folder, as platform/web/web_storage.js keeps it:
+// an IndexedDB database named after the site's path, one entry a file, keyed by its name,
+// holding its bytes. Run in the page: `read` answers the file's bytes in base64 or null;
+// `write` stores {name: base64} and answers null, or what went wrong.
+async function accessStorage(action, argument) {
+  const database = await new Promise((resolve, reject) => {
+    const request = indexedDB.open('tobimeku ' + new URL('.', location.href).pathname, 1);
+    request.onupgradeneeded = () => request.result.createObjectStore('files');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => resolve(request.result);
+  });
+  try {
+    if (action === 'read') {
+      const entry = await new Promise((resolve, reject) => {
+        const get = database.transaction('files', 'readonly').objectStore('files').get(argument);
+        get.onerror = () => reject(get.error);
+        get.onsuccess = () => resolve(get.result);
+      });
+      if (!entry || !(entry.contents instanceof Uint8Array)) return null;
+      let text = '';
+      for (let i = 0; i < entry.contents.length; i += 0x8000) {
+        text += String.fromCharCode.apply(null, entry.contents.subarray(i, i + 0x8000));
+      }
+      return btoa(text);
+    }
+    await new Promise((resolve, reject) => {
+      const transaction = database.transaction('files', 'readwrite');
+      for (const [name, base64] of Object.entries(argument)) {
+        const contents = Uint8Array.from(atob(base64), c => c.charCodeAt(0));
+        transaction.objectStore('files').put({contents, time: Date.now()}, name);
+      }
+      transaction.oncomplete = resolve;
+      transaction.onabort = () => reject(transaction.error);
+    });
+    return null;
+  } catch (error) {
+    if (action === 'read') throw error;
+    return String(error);
+  } finally {
+    database.close();
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // The game's page
 
@@ -722,42 +765,20 @@ class GamePage {
     }, playerFolder);
   }
 
-  // A file of the player's folder as the browser's storage (IndexedDB) holds it, or null.
-  // emscripten's IDBFS keeps a mounted folder in a database named after the mount point,
-  // one entry a path in its FILE_DATA store.
+  // A file of the player's folder as the browser's storage holds it, or null.
   async storedFile(name) {
-    const text = await this.page.evaluate(
-        (folder, file) => new Promise(resolve => {
-          const request = indexedDB.open(folder);
-          request.onerror = () => resolve(null);
-          request.onsuccess = () => {
-            const db = request.result;
-            if (!db.objectStoreNames.contains('FILE_DATA')) {
-              db.close();
-              resolve(null);
-              return;
-            }
-            const get = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').get(file);
-            get.onerror = () => resolve(null);
-            get.onsuccess = () => {
-              db.close();
-              const stored = get.result && get.result.contents;
-              if (!stored || !ArrayBuffer.isView(stored)) {
-                resolve(null);
-                return;
-              }
-              // The bytes as the file system held them: an Int8Array as often as a Uint8Array.
-              const contents = new Uint8Array(stored.buffer, stored.byteOffset, stored.byteLength);
-              let text = '';
-              for (let i = 0; i < contents.length; i += 0x8000) {
-                text += String.fromCharCode.apply(null, contents.subarray(i, i + 0x8000));
-              }
-              resolve(btoa(text));
-            };
-          };
-        }),
-        playerFolder, `${playerFolder}/${name}`);
-    return text === null ? null : Buffer.from(text, 'base64');
+    const stored = await this.page.evaluate(accessStorage, 'read', name);
+    return stored === null ? null : Buffer.from(stored, 'base64');
+  }
+
+  // Puts files into the browser's storage of the player's folder ({name: bytes}), as a
+  // page of the game would have stored them; the running game does not see them until the
+  // page is loaded again.
+  async storeFiles(files) {
+    const encoded = Object.fromEntries(
+        Object.entries(files).map(([name, bytes]) => [name, Buffer.from(bytes).toString('base64')]));
+    const error = await this.page.evaluate(accessStorage, 'write', encoded);
+    check(error === null, `${this.label}: the files could not be stored: ${error}`);
   }
 
   // Waits until the browser's storage holds the file as the page's file system has it.
