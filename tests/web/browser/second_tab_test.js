@@ -97,4 +97,20 @@ runBrowserTest('second_tab', async (test) => {
   ]);
   await other.waitForTitle(frames.title);
   await other.shot('opened-after-the-first-ended');
+
+  // Where the browser has no Web Locks (a site on plain http), the tabs ask one another:
+  // still one game at a time.
+  const lockless = await test.launch();
+  const withoutLocks = () => delete Navigator.prototype.locks;
+  const playing = await test.newGamePage(lockless, 'lockless-first', {second, before: [withoutLocks]});
+  await playing.open(server.url);
+  await playing.waitForTitle(frames.title);
+  check(await playing.page.evaluate(() => !navigator.locks), 'the page still has Web Locks');
+  const asking = await test.newGamePage(lockless, 'lockless-second', {second, before: [withoutLocks]});
+  await asking.open(server.url);
+  await asking.waitFor('the second tab without Web Locks did not refuse the game', async () => {
+    const text = await asking.endedText();
+    return {done: text === 'トビメクはほかのタブで開いています。', seen: text ? `"${text}"` : 'no refusal'};
+  });
+  await asking.shot('lockless-refused');
 });
