@@ -1,12 +1,13 @@
 // The row loops of the whole-picture blends (CopyFaded, CopyBlended, CopyBlendedMmx), in
-// one plain reference version and vector versions for SSE2 (every x86-64, and WebAssembly's
-// 128-bit vectors in the browser) and AVX2 (chosen at run time on x86). All versions give
+// one plain reference version and vector versions for SSE2 (every x86-64), AVX2 (chosen at
+// run time on x86) and WebAssembly's own 128-bit vectors (the browser). All versions give
 // the same bytes for every input; the tests compare them over every (from, to, level)
 // combination.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace blend_rows {
 
@@ -30,10 +31,15 @@ struct Kernels {
 };
 
 const Kernels& ScalarKernels();
+// Only on x86.
 const Kernels& Sse2Kernels();
 // Only to be run where CpuHasAvx2() is true.
 const Kernels& Avx2Kernels();
 bool CpuHasAvx2();
+// Only in WebAssembly.
+const Kernels& WasmSimdKernels();
+// Every vector version this processor runs, the fastest last.
+std::vector<const Kernels*> VectorKernels();
 // The fastest kernels this processor runs, chosen once.
 const Kernels& BestKernels();
 

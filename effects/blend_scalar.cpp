@@ -34,8 +34,18 @@ bool CpuHasAvx2() {
 #endif
 }
 
+std::vector<const Kernels*> VectorKernels() {
+#if defined(__wasm_simd128__)
+  return {&WasmSimdKernels()};
+#else
+  std::vector<const Kernels*> kernels{&Sse2Kernels()};
+  if (CpuHasAvx2()) kernels.push_back(&Avx2Kernels());
+  return kernels;
+#endif
+}
+
 const Kernels& BestKernels() {
-  static const Kernels& best = CpuHasAvx2() ? Avx2Kernels() : Sse2Kernels();
+  static const Kernels& best = *VectorKernels().back();
   return best;
 }
 

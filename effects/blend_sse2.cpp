@@ -1,9 +1,10 @@
 // The blends' row loops on SSE2, which every x86-64 processor has: 16 bytes per step,
 // widened to 16-bit lanes. Division by 255 is exact as (p × 0x8081) >> 23 for every
 // 16-bit p.
-#include <emmintrin.h>
-
 #include "effects/blend_rows.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
 
 namespace blend_rows {
 namespace {
@@ -80,3 +81,4 @@ const Kernels& Sse2Kernels() {
 }
 
 }  // namespace blend_rows
+#endif

@@ -26,12 +26,6 @@ struct AllPairs {
   }
 };
 
-std::vector<const blend_rows::Kernels*> VectorKernels() {
-  std::vector<const blend_rows::Kernels*> kernels{&blend_rows::Sse2Kernels()};
-  if (blend_rows::CpuHasAvx2()) kernels.push_back(&blend_rows::Avx2Kernels());
-  return kernels;
-}
-
 TEST(BlendReference, PackedBlendIsTheFlooredQuarterOfTheDifference) {
   // The packed arithmetic (16-bit lanes, logical shift, byte add) equals
   // f + ⌊(t − f) × level / 256⌋ for every level 0 ... 256, negative differences included.
@@ -63,7 +57,7 @@ TEST(BlendKernels, VectorVersionsEqualTheReferenceForEveryInput) {
   const AllPairs pairs;
   const blend_rows::Kernels& reference = blend_rows::ScalarKernels();
   std::vector<std::uint8_t> expected(kPairBytes), actual(kPairBytes);
-  for (const blend_rows::Kernels* kernels : VectorKernels()) {
+  for (const blend_rows::Kernels* kernels : blend_rows::VectorKernels()) {
     SCOPED_TRACE(kernels->name);
     for (int level = 0; level <= 255; ++level) {
       reference.fade(expected.data(), pairs.from.data(), kPairBytes, level);
@@ -87,7 +81,7 @@ TEST(BlendKernels, VectorVersionsEqualTheReferenceForEveryInput) {
 
 TEST(BlendKernels, WorkInPlace) {
   const AllPairs pairs;
-  for (const blend_rows::Kernels* kernels : VectorKernels()) {
+  for (const blend_rows::Kernels* kernels : blend_rows::VectorKernels()) {
     std::vector<std::uint8_t> expected(kPairBytes), inPlace = pairs.from;
     blend_rows::ScalarKernels().blended(expected.data(), pairs.from.data(), pairs.to.data(),
                                         kPairBytes, 77);
