@@ -1,49 +1,35 @@
 // The main loop, the idle pass, timers and clocks on GLib.
 #include <ctime>
-#include <map>
+#include <optional>
 
-#include "platform/common/idle_schedule.h"
+#include "platform/common/idle_gate.h"
+#include "platform/common/timer_table.h"
 #include "platform/gtk/gtk_state.h"
 
 namespace platform {
 namespace {
 
-// A repeating timer whose tick k is due at start + k × interval, however late the ticks
-// before it ran: GLib's own timeouts count each interval from the last dispatch and drift.
-struct RepeatingTimer {
-  GSource source;
-  std::uint32_t id;
-  gint64 startMicroseconds;
-  gint64 intervalMicroseconds;
-  std::uint64_t ticksDone;
-  TickReceiver* receiver;
-};
-
-std::map<std::uint32_t, GSource*>& Timers() {
-  static std::map<std::uint32_t, GSource*> timers;
+// Every repeating timer ticks from one source whose ready time is the earliest tick due:
+// GLib's own timeouts count each interval from the last dispatch and drift. It may
+// recurse, so that a message box opened from a tick still lets the timers tick.
+TimerTable& Timers() {
+  static TimerTable timers;
   return timers;
 }
+GSource* tickSource = nullptr;
 
-gboolean DispatchTick(GSource* source, GSourceFunc, gpointer) {
-  auto* timer = reinterpret_cast<RepeatingTimer*>(source);
-  const gint64 now = g_source_get_time(source);
-  // Ticks missed while the loop was busy are not replayed in a burst: the next tick is the
-  // first one still ahead.
-  ++timer->ticksDone;
-  std::uint64_t ticksDue =
-      std::uint64_t((now - timer->startMicroseconds) / timer->intervalMicroseconds);
-  if (ticksDue > timer->ticksDone) timer->ticksDone = ticksDue;
-  g_source_set_ready_time(source, timer->startMicroseconds +
-                                      gint64(timer->ticksDone + 1) * timer->intervalMicroseconds);
-  const std::uint32_t id = timer->id;
-  g_source_ref(source);
-  timer->receiver->OnPlatformTick(id);  // may stop this timer
-  g_source_unref(source);
-  gtk::NoteActivity();
+void RearmTicks() {
+  const std::optional<std::int64_t> next = Timers().NextDue();
+  g_source_set_ready_time(tickSource, next ? *next : -1);
+}
+
+gboolean DispatchTicks(GSource* source, GSourceFunc, gpointer) {
+  if (Timers().RunDue(g_source_get_time(source)) > 0) gtk::NoteActivity();
+  RearmTicks();
   return G_SOURCE_CONTINUE;
 }
 
-GSourceFuncs kTimerFuncs = {nullptr, nullptr, DispatchTick, nullptr, nullptr, nullptr};
+GSourceFuncs kTickFuncs = {nullptr, nullptr, DispatchTicks, nullptr, nullptr, nullptr};
 
 // The idle pass is a source whose ready time is when the schedule says the next pass is
 // due, and never while none is: at rest the loop sleeps in poll until an event or a tick.
@@ -54,20 +40,17 @@ IdleSchedule& Schedule() {
 }
 GSource* passSource = nullptr;
 
-// Scenes never run while a message box is open (its end reschedules) or without a window.
-bool PassAllowed() {
+// What the pass's gate sees; a message box's end reschedules the pass.
+PassGate Gate() {
   const gtk::BackendState& s = gtk::State();
-  return s.modalDepth == 0 && s.window && s.sink;
+  return PassGate{s.modalDepth > 0, s.window != nullptr, s.sink};
 }
 
 // GLib dispatches only the most urgent of the ready sources, so this low-priority one runs
 // only when no input, tick or repaint waits: the pass comes after the events, never among
 // them.
 gboolean DispatchPass(GSource*, GSourceFunc, gpointer) {
-  if (PassAllowed() && Schedule().DelayFrom(MillisecondClock()) == 0u) {
-    Schedule().PassStarting(MillisecondClock());
-    Schedule().PassEnded(gtk::State().sink->OnIdle());
-  }
+  RunPassIfDue(Schedule(), Gate(), MillisecondClock());
   gtk::ReschedulePass();
   return G_SOURCE_CONTINUE;
 }
@@ -85,8 +68,7 @@ void NoteActivity() {
 
 void ReschedulePass() {
   if (passSource == nullptr) return;
-  std::optional<std::uint32_t> delay;
-  if (PassAllowed()) delay = Schedule().DelayFrom(MillisecondClock());
+  const std::optional<std::uint32_t> delay = PassDelay(Schedule(), Gate(), MillisecondClock());
   g_source_set_ready_time(passSource, delay ? g_get_monotonic_time() + gint64(*delay) * 1000 : -1);
 }
 
@@ -137,28 +119,19 @@ std::int64_t CalendarSeconds() { return static_cast<std::int64_t>(std::time(null
 std::uint32_t TimerMinimumPeriod() { return 1; }
 
 std::uint32_t StartRepeatingTimer(std::uint32_t intervalMs, TickReceiver& receiver) {
-  if (intervalMs == 0) return 0;
-  static std::uint32_t nextId = 1;
-  GSource* source = g_source_new(&kTimerFuncs, sizeof(RepeatingTimer));
-  auto* timer = reinterpret_cast<RepeatingTimer*>(source);
-  timer->id = nextId++;
-  timer->startMicroseconds = g_get_monotonic_time();
-  timer->intervalMicroseconds = gint64(intervalMs) * 1000;
-  timer->ticksDone = 0;
-  timer->receiver = &receiver;
-  g_source_set_priority(source, G_PRIORITY_DEFAULT);
-  g_source_set_ready_time(source, timer->startMicroseconds + timer->intervalMicroseconds);
-  g_source_attach(source, nullptr);
-  Timers()[timer->id] = source;
-  return timer->id;
+  if (tickSource == nullptr) {
+    tickSource = g_source_new(&kTickFuncs, sizeof(GSource));
+    g_source_set_priority(tickSource, G_PRIORITY_DEFAULT);
+    g_source_set_can_recurse(tickSource, TRUE);
+    g_source_attach(tickSource, nullptr);
+  }
+  const std::uint32_t id = Timers().Start(intervalMs, receiver, g_get_monotonic_time());
+  RearmTicks();
+  return id;
 }
 
 void StopRepeatingTimer(std::uint32_t timerId) {
-  auto found = Timers().find(timerId);
-  if (found == Timers().end()) return;
-  g_source_destroy(found->second);
-  g_source_unref(found->second);
-  Timers().erase(found);
+  if (tickSource != nullptr && Timers().Stop(timerId)) RearmTicks();
 }
 
 }  // namespace platform

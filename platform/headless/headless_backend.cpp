@@ -7,7 +7,8 @@
 #include <utility>
 
 #include "base/shift_jis.h"
-#include "platform/common/idle_schedule.h"
+#include "platform/common/idle_gate.h"
+#include "platform/common/timer_table.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -18,14 +19,10 @@ constexpr std::uint32_t kSliceMs = 10;
 constexpr std::int32_t kDesktopWidth = 1920;
 constexpr std::int32_t kDesktopHeight = 1080;
 
-struct Timer {
-  std::uint32_t id;
-  std::uint32_t interval;
-  std::uint64_t start;
-  std::uint64_t ticksDone;
-  platform::TickReceiver* receiver;
-  std::uint64_t Due() const { return start + (ticksDone + 1) * interval; }
-};
+// The timers count in microseconds; the virtual clock in whole milliseconds.
+constexpr std::int64_t Microseconds(std::uint64_t milliseconds) {
+  return static_cast<std::int64_t>(milliseconds) * 1000;
+}
 
 struct State {
   std::uint64_t now = 1000;  // virtual milliseconds, wider than the 32-bit clock it feeds
@@ -49,8 +46,7 @@ struct State {
   platform::IdleSchedule idle;
   std::vector<std::uint32_t> passTimes;
   platform::NextIdlePass lastAnswer = platform::NextIdlePass::OnActivity();
-  std::vector<Timer> timers;
-  std::uint32_t nextTimerId = 1;
+  platform::TimerTable timers;
 
   struct ScriptedAnswer {
     platform::MessageAnswer answer;
@@ -77,28 +73,23 @@ platform::WindowTag* const kTextField = reinterpret_cast<platform::WindowTag*>(2
 
 void Post(std::function<void()> event) { TheState().events.push_back(std::move(event)); }
 
-// Fires the earliest timer due at or before `until`; false when none is.
+// Fires the earliest timer due at or before `until`, the clock moved on to its due time;
+// false when none is.
 bool FireNextTimerUntil(std::uint64_t until) {
   State& s = TheState();
-  auto next = std::min_element(s.timers.begin(), s.timers.end(),
-                               [](const Timer& a, const Timer& b) { return a.Due() < b.Due(); });
-  if (next == s.timers.end() || next->Due() > until) return false;
-  s.now = std::max(s.now, next->Due());
-  ++next->ticksDone;
-  std::uint32_t id = next->id;
-  platform::TickReceiver* receiver = next->receiver;
-  receiver->OnPlatformTick(id);  // may stop or start timers
+  const std::optional<std::int64_t> due = s.timers.NextDue();
+  if (!due || *due > Microseconds(until)) return false;
+  s.now = std::max(s.now, static_cast<std::uint64_t>(*due / 1000));
+  s.timers.RunNextDue(Microseconds(s.now));
   s.idle.NoteActivity();
   return true;
 }
 
-void RunIdlePass() {
-  State& s = TheState();
-  const auto now = static_cast<std::uint32_t>(s.now);
-  s.passTimes.push_back(now);
-  s.idle.PassStarting(now);
-  s.lastAnswer = s.sink->OnIdle();
-  s.idle.PassEnded(s.lastAnswer);
+// A box here is answered inside the call that shows it, whose own loop runs only timers:
+// the loop never asks for a pass while one is open.
+platform::PassGate Gate() {
+  const State& s = TheState();
+  return platform::PassGate{false, s.windowExists, s.sink};
 }
 
 // One turn of the loop: every waiting event, else the idle pass if one is due and a 10 ms
@@ -114,9 +105,10 @@ void RunOneTurn() {
     }
     return;
   }
-  if (s.sink && s.windowExists) {
-    const std::optional<std::uint32_t> delay = s.idle.DelayFrom(static_cast<std::uint32_t>(s.now));
-    if (delay == 0u) RunIdlePass();
+  const auto now = static_cast<std::uint32_t>(s.now);
+  if (const std::optional<platform::NextIdlePass> answer = RunPassIfDue(s.idle, Gate(), now)) {
+    s.passTimes.push_back(now);
+    s.lastAnswer = *answer;
   }
   std::uint64_t wake = s.now + kSliceMs;
   while (!s.quitCalled && FireNextTimerUntil(wake)) {
@@ -266,16 +258,10 @@ std::uint32_t TimerMinimumPeriod() { return TheState().minimumPeriod; }
 
 std::uint32_t StartRepeatingTimer(std::uint32_t intervalMs, TickReceiver& receiver) {
   State& s = TheState();
-  if (intervalMs == 0) return 0;
-  std::uint32_t id = s.nextTimerId++;
-  s.timers.push_back(Timer{id, intervalMs, s.now, 0, &receiver});
-  return id;
+  return s.timers.Start(intervalMs, receiver, Microseconds(s.now));
 }
 
-void StopRepeatingTimer(std::uint32_t timerId) {
-  auto& timers = TheState().timers;
-  std::erase_if(timers, [timerId](const Timer& t) { return t.id == timerId; });
-}
+void StopRepeatingTimer(std::uint32_t timerId) { TheState().timers.Stop(timerId); }
 
 }  // namespace platform
 
@@ -395,7 +381,9 @@ void SetTextFieldText(const std::string& utf8) { TheState().fieldText = utf8; }
 
 std::vector<TimerRecord> RunningTimers() {
   std::vector<TimerRecord> records;
-  for (const Timer& t : TheState().timers) records.push_back({t.id, t.interval});
+  for (const auto& timer : TheState().timers.RunningTimers()) {
+    records.push_back({timer.id, timer.intervalMs});
+  }
   return records;
 }
 

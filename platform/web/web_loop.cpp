@@ -6,11 +6,13 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <ctime>
-#include <map>
+#include <optional>
 
-#include "platform/common/idle_schedule.h"
+#include "platform/common/idle_gate.h"
+#include "platform/common/timer_table.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_state.h"
 #include "platform/web/web_storage.h"
@@ -18,16 +20,11 @@
 namespace platform {
 namespace {
 
-struct RepeatingTimer {
-  double start;  // emscripten_get_now() milliseconds
-  std::uint32_t interval;
-  std::uint64_t ticksDone = 0;
-  TickReceiver* receiver;
-  double NextDue() const { return start + double(ticksDone + 1) * interval; }
-};
+// The page's monotonic clock (performance.now()) in whole microseconds, the timers' clock.
+std::int64_t NowMicroseconds() { return std::int64_t(emscripten_get_now() * 1000.0); }
 
-std::map<std::uint32_t, RepeatingTimer>& Timers() {
-  static std::map<std::uint32_t, RepeatingTimer> timers;
+TimerTable& Timers() {
+  static TimerTable timers;
   return timers;
 }
 
@@ -66,18 +63,17 @@ void Deliver(web::PageEvent event, const int values[2]) {
   }
 }
 
-bool PassAllowed() {
+// What the pass's gate sees.
+PassGate Gate() {
   const web::BackendState& s = web::State();
-  return s.modalDepth == 0 && s.windowExists && s.sink;
+  return PassGate{s.modalDepth > 0, s.windowExists, s.sink};
 }
 
 // How long the loop may wait: until the next tick or the next pass, whichever is first.
 int WaitLimit() {
   int limit = web::MillisecondsToNextTimer();
-  if (PassAllowed()) {
-    if (std::optional<std::uint32_t> pass = Schedule().DelayFrom(MillisecondClock()))
-      limit = limit < 0 ? int(*pass) : std::min(limit, int(*pass));
-  }
+  if (std::optional<std::uint32_t> pass = PassDelay(Schedule(), Gate(), MillisecondClock()))
+    limit = limit < 0 ? int(*pass) : std::min(limit, int(*pass));
   return limit;
 }
 
@@ -86,33 +82,16 @@ int WaitLimit() {
 namespace web {
 
 bool FireDueTimers() {
-  bool fired = false;
-  const double now = emscripten_get_now();
-  // A tick may stop or start timers: look each one up again.
-  std::vector<std::uint32_t> due;
-  for (const auto& [id, timer] : Timers())
-    if (timer.NextDue() <= now) due.push_back(id);
-  for (std::uint32_t id : due) {
-    auto timer = Timers().find(id);
-    if (timer == Timers().end()) continue;
-    // Ticks missed while the page was busy are not replayed in a burst: the next tick is
-    // the first one still ahead.
-    RepeatingTimer& t = timer->second;
-    ++t.ticksDone;
-    const auto ticksDue = std::uint64_t(std::max(0.0, std::floor((now - t.start) / t.interval)));
-    t.ticksDone = std::max(t.ticksDone, ticksDue);
-    t.receiver->OnPlatformTick(id);  // may stop this timer
-    Schedule().NoteActivity();
-    fired = true;
-  }
-  return fired;
+  if (Timers().RunDue(NowMicroseconds()) == 0) return false;
+  Schedule().NoteActivity();
+  return true;
 }
 
 int MillisecondsToNextTimer() {
-  if (Timers().empty()) return -1;
-  double next = Timers().begin()->second.NextDue();
-  for (const auto& entry : Timers()) next = std::min(next, entry.second.NextDue());
-  return int(std::max(0.0, std::ceil(next - emscripten_get_now())));
+  const std::optional<std::int64_t> next = Timers().NextDue();
+  if (!next) return -1;
+  const std::int64_t wait = std::max<std::int64_t>(0, *next - NowMicroseconds());
+  return int(std::min<std::int64_t>((wait + 999) / 1000, INT_MAX));
 }
 
 }  // namespace web
@@ -132,10 +111,7 @@ int RunMessageLoop() {
     }
     if (s.quitting) break;
     web::FireDueTimers();
-    if (PassAllowed() && Schedule().DelayFrom(MillisecondClock()) == 0u) {
-      Schedule().PassStarting(MillisecondClock());
-      Schedule().PassEnded(s.sink->OnIdle());
-    }
+    RunPassIfDue(Schedule(), Gate(), MillisecondClock());
     if (s.quitting) break;
     web::PaintDirty();
     web::SaveStorageWhenChanged();
@@ -162,13 +138,9 @@ std::int64_t CalendarSeconds() { return static_cast<std::int64_t>(std::time(null
 std::uint32_t TimerMinimumPeriod() { return 1; }
 
 std::uint32_t StartRepeatingTimer(std::uint32_t intervalMs, TickReceiver& receiver) {
-  if (intervalMs == 0) return 0;
-  static std::uint32_t nextId = 1;
-  const std::uint32_t id = nextId++;
-  Timers().emplace(id, RepeatingTimer{emscripten_get_now(), intervalMs, 0, &receiver});
-  return id;
+  return Timers().Start(intervalMs, receiver, NowMicroseconds());
 }
 
-void StopRepeatingTimer(std::uint32_t timerId) { Timers().erase(timerId); }
+void StopRepeatingTimer(std::uint32_t timerId) { Timers().Stop(timerId); }
 
 }  // namespace platform

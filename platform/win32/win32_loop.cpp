@@ -9,19 +9,20 @@
 // 15.6 ms steps. A waiter thread sleeps on a high-resolution waitable timer until the next
 // tick is due and then posts one message to a message-only window of the main thread; any
 // message loop (ours or a message box's) dispatches it, and the main thread runs every
-// tick that is due. The schedule itself (tick k at start + k × interval) lives on the main
+// tick that is due. The schedule itself (platform/common/timer_table.h) lives on the main
 // thread only.
 #include <windows.h>
 // After windows.h, which it builds on.
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
-#include <map>
 #include <mutex>
-#include <vector>
+#include <optional>
 
-#include "platform/common/idle_schedule.h"
+#include "platform/common/idle_gate.h"
+#include "platform/common/timer_table.h"
 #include "platform/win32/win32_loop.h"
 #include "platform/win32/win32_state.h"
 
@@ -78,14 +79,6 @@ DWORD TimeoutUntil(std::int64_t deadline) {
   const std::int64_t wait = std::max<std::int64_t>(0, deadline - NowMicroseconds());
   return DWORD(std::min<std::int64_t>((wait + 999) / 1000, INFINITE - 1));
 }
-
-struct RepeatingTimer {
-  std::int64_t start;
-  std::int64_t interval;
-  std::uint64_t ticksDone;
-  TickReceiver* receiver;
-  std::int64_t NextDue() const { return start + std::int64_t(ticksDone + 1) * interval; }
-};
 
 // The waiter thread and what it shares with the main thread.
 class TickWaiter {
@@ -201,36 +194,17 @@ TickWaiter& Waiter() {
   return waiter;
 }
 
-std::map<std::uint32_t, RepeatingTimer>& Timers() {
-  static std::map<std::uint32_t, RepeatingTimer> timers;
+TimerTable& Timers() {
+  static TimerTable timers;
   return timers;
 }
 
-bool ScheduleNextTick() {
-  std::int64_t next = kNoDeadline;
-  for (const auto& [id, timer] : Timers()) next = std::min(next, timer.NextDue());
-  return Waiter().Schedule(next);
-}
+bool ScheduleNextTick() { return Waiter().Schedule(Timers().NextDue().value_or(kNoDeadline)); }
 
-// Runs every tick that is due, in the order of their due times' timers. A receiver may
-// start or stop timers, itself included.
+// Runs every tick that is due.
 void RunDueTicks() {
   Waiter().Delivered();
-  const std::int64_t now = NowMicroseconds();
-  std::vector<std::uint32_t> ids;
-  for (const auto& [id, timer] : Timers()) ids.push_back(id);
-  for (std::uint32_t id : ids) {
-    auto found = Timers().find(id);
-    if (found == Timers().end() || found->second.NextDue() > now) continue;
-    RepeatingTimer& timer = found->second;
-    // Ticks missed while the thread was busy are not replayed in a burst: the next tick is
-    // the first one still ahead.
-    ++timer.ticksDone;
-    const auto ticksDue = std::uint64_t((now - timer.start) / timer.interval);
-    if (ticksDue > timer.ticksDone) timer.ticksDone = ticksDue;
-    timer.receiver->OnPlatformTick(id);
-    NoteActivity();
-  }
+  if (Timers().RunDue(NowMicroseconds()) > 0) NoteActivity();
   ScheduleNextTick();
 }
 
@@ -256,11 +230,11 @@ IdleSchedule& Schedule() {
   return schedule;
 }
 
-// Scenes never run while a message box is open (its own loop runs instead of ours, and
-// ours looks again once it has closed) or without a window.
-bool PassAllowed() {
+// What the pass's gate sees. While a message box is open its own loop runs instead of
+// ours, and ours looks again once it has closed.
+PassGate Gate() {
   const BackendState& s = State();
-  return s.modalDepth == 0 && s.window && s.sink;
+  return PassGate{s.modalDepth > 0, s.window != nullptr, s.sink};
 }
 
 }  // namespace
@@ -304,14 +278,9 @@ int RunMessageLoop() {
       DispatchMessageW(&message);
     }
     // No message waits: the scenes' turn when the schedule says one is due.
-    std::optional<std::uint32_t> delay;
-    if (PassAllowed()) delay = Schedule().DelayFrom(MillisecondClock());
-    if (delay == 0u) {
-      Schedule().PassStarting(MillisecondClock());
-      Schedule().PassEnded(s.sink->OnIdle());
-      continue;
-    }
-    if (delay) {
+    if (RunPassIfDue(Schedule(), Gate(), MillisecondClock())) continue;
+    if (const std::optional<std::uint32_t> delay =
+            PassDelay(Schedule(), Gate(), MillisecondClock())) {
       WaitForMessageUntil(NowMicroseconds() + std::int64_t(*delay) * 1000);
     } else {
       WaitForMessage();
@@ -338,16 +307,14 @@ std::uint32_t TimerMinimumPeriod() { return 1; }
 
 std::uint32_t StartRepeatingTimer(std::uint32_t intervalMs, TickReceiver& receiver) {
   if (intervalMs == 0) return 0;
-  static std::uint32_t nextId = 1;
-  const std::uint32_t id = nextId++;
-  Timers()[id] = RepeatingTimer{NowMicroseconds(), std::int64_t(intervalMs) * 1000, 0, &receiver};
+  const std::uint32_t id = Timers().Start(intervalMs, receiver, NowMicroseconds());
   if (ScheduleNextTick()) return id;
-  Timers().erase(id);
+  Timers().Stop(id);
   return 0;
 }
 
 void StopRepeatingTimer(std::uint32_t timerId) {
-  if (Timers().erase(timerId)) ScheduleNextTick();
+  if (Timers().Stop(timerId)) ScheduleNextTick();
 }
 
 }  // namespace platform

@@ -159,7 +159,8 @@ box_shot "$box" quit_question
 answer_box "$box" Return
 expect_clean_exit "the end button's Yes"
 entries=$(record_entries "$work/record.rck")
-expected=$(record_entries "$golden/golden.rck" | head -n 4)
+# Read whole: a reader that stops early would break the writer's pipe under pipefail.
+expected=$(record_entries "$golden/golden.rck" | sed -n 1,4p)
 [ "$(sed -n "${row}p" <<<"$entries" | cut -d, -f1)" = "トビ太郎" ] ||
   fail "the saved ranking lacks the new name at rank $row: $entries"
 [ "$(sed "${row}d" <<<"$entries")" = "$expected" ] ||
