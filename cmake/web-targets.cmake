@@ -1,9 +1,9 @@
 # The browser build (emscripten, scripts/build-web.sh): the game as a static site in
 # ${CMAKE_BINARY_DIR}/site, and the tests compiled to WebAssembly, run under node.
 
-# WebAssembly's 128-bit vectors everywhere; the blends' SSE2 rows are built on them.
+# WebAssembly's 128-bit vectors everywhere; the blends have rows of their own for them
+# (effects/blend_wasm_simd.cpp).
 target_compile_options(tobimeku_core PUBLIC -msimd128)
-set_property(SOURCE effects/blend_sse2.cpp APPEND PROPERTY COMPILE_OPTIONS -msse2)
 # Code page 932 comes from the JavaScript engine (base/shift_jis_codec_web.*). Every
 # program relinks when a JavaScript file linked into it changes (LINK_DEPENDS below).
 set(cp932_library ${CMAKE_SOURCE_DIR}/base/shift_jis_codec_web.js)
@@ -17,14 +17,25 @@ add_library(tobimeku_platform_web STATIC ${web_sources})
 target_link_libraries(tobimeku_platform_web PUBLIC tobimeku_core tobimeku_platform_common)
 
 set(site ${CMAKE_BINARY_DIR}/site)
+# The site as the build makes it, its files under their plain names: the deployable site in
+# ${site} is made from it by scripts/version-site.py (below).
+set(unversioned_site ${CMAKE_BINARY_DIR}/unversioned-site)
 # The Japanese gothic the site ships (Debian's fonts-ipafont-gothic).
 set(TOBIMEKU_WEB_FONT /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf CACHE FILEPATH
   "The font file the site ships as the game's face")
 # The page side of the backend, one concept a file: each is a --js-library of the game.
 set(web_page_libraries
   ${CMAKE_SOURCE_DIR}/platform/web/web_page.js
+  # The game's window: its menu bar, the picture's fit to the screen, the pointer on it,
+  # the name field and the message boxes.
+  ${CMAKE_SOURCE_DIR}/platform/web/web_menu.js
+  ${CMAKE_SOURCE_DIR}/platform/web/web_fit.js
+  ${CMAKE_SOURCE_DIR}/platform/web/web_pointer.js
+  ${CMAKE_SOURCE_DIR}/platform/web/web_field.js
+  ${CMAKE_SOURCE_DIR}/platform/web/web_box.js
   ${CMAKE_SOURCE_DIR}/platform/web/web_storage.js
-  ${CMAKE_SOURCE_DIR}/platform/web/web_session.js)
+  ${CMAKE_SOURCE_DIR}/platform/web/web_session.js
+  ${CMAKE_SOURCE_DIR}/platform/web/web_font.js)
 set(web_page_library_options)
 foreach(library ${web_page_libraries})
   list(APPEND web_page_library_options "SHELL:--js-library ${library}")
@@ -34,13 +45,40 @@ endforeach()
 set(web_session_options ${CMAKE_BINARY_DIR}/web-session.rsp)
 file(WRITE ${web_session_options} "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$TobimekuSession]\n")
 # The calls of web_page.js that suspend the core until the page answers.
-set(web_waiting_calls tobimeku_page_wait tobimeku_page_load_storage tobimeku_page_take_game_lock)
+set(web_waiting_calls tobimeku_page_wait tobimeku_page_load_storage tobimeku_page_take_game_lock
+  tobimeku_page_wait_for_whole_font)
 list(JOIN web_waiting_calls "," web_waiting_list)
 
+# The part of the gothic that draws the game's own texts, for the first download: every
+# character of the game's string literals and the usual ones of names and numbers
+# (scripts/game-characters.py), cut from the whole face with its outlines and hinting as
+# they are, so it draws them exactly as the whole face does. The whole face follows the
+# first frame (web_font.js).
+find_program(PYFTSUBSET pyftsubset REQUIRED)
+set(game_font ${CMAKE_BINARY_DIR}/game-font/ipag.ttf)
+set(game_font_folders)
+set(game_font_texts)
+foreach(folder base game gfx effects ranking widgets cards scenes app platform/web)
+  list(APPEND game_font_folders ${CMAKE_SOURCE_DIR}/${folder})
+  file(GLOB_RECURSE texts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
+    ${CMAKE_SOURCE_DIR}/${folder}/*.h ${CMAKE_SOURCE_DIR}/${folder}/*.js)
+  list(APPEND game_font_texts ${texts})
+endforeach()
+add_custom_command(OUTPUT ${game_font}
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/game-characters.py ${game_font_folders}
+    > ${CMAKE_BINARY_DIR}/game-font/characters.txt
+  COMMAND ${PYFTSUBSET} ${TOBIMEKU_WEB_FONT} --text-file=${CMAKE_BINARY_DIR}/game-font/characters.txt
+    --notdef-outline --output-file=${game_font}
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/game-characters.py ${TOBIMEKU_WEB_FONT} ${game_font_texts}
+  COMMENT "Cutting the game's own characters from the gothic")
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/game-font)
+add_custom_target(tobimeku_game_font DEPENDS ${game_font})
+
 add_executable(tobimeku app/main.cpp)
+add_dependencies(tobimeku tobimeku_game_font)
 target_link_libraries(tobimeku PRIVATE tobimeku_core tobimeku_platform_web)
-set_target_properties(tobimeku PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX .js
-  LINK_DEPENDS "${web_page_libraries};${cp932_library}")
+set_target_properties(tobimeku PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${unversioned_site} SUFFIX .js
+  LINK_DEPENDS "${web_page_libraries};${cp932_library};${game_font}")
 target_link_options(tobimeku PRIVATE
   # The core keeps its blocking calls (the loop, message boxes): Asyncify suspends it
   # while the page runs.
@@ -50,10 +88,13 @@ target_link_options(tobimeku PRIVATE
   # The page calls main itself, so that it learns when main has returned (web_page.js).
   -sINVOKE_RUN=0 "-sEXPORTED_FUNCTIONS=[_main]" -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=[FS,ccall,allocateUTF8]"
-  # The artwork and the font, unpacked into the page's file system before the game starts.
-  # (SHELL: keeps each option with its value: CMake drops repeated options otherwise.)
+  # No eval or new Function: the page's Content-Security-Policy allows neither.
+  -sDYNAMIC_EXECUTION=0
+  # The artwork and the game's part of the font, unpacked into the page's file system
+  # before the game starts. (SHELL: keeps each option with its value: CMake drops repeated
+  # options otherwise.)
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/res@/tobimeku/res"
-  "SHELL:--preload-file ${TOBIMEKU_WEB_FONT}@/fonts/ipag.ttf"
+  "SHELL:--preload-file ${game_font}@/fonts/game/ipag.ttf"
   "SHELL:--exclude-file *.png")
 
 # The page itself: the HTML, its style and loader, the manifest, the offline cache (sw.js)
@@ -61,21 +102,43 @@ target_link_options(tobimeku PRIVATE
 set(site_source ${CMAKE_SOURCE_DIR}/platform/web/site)
 file(GLOB_RECURSE site_files CONFIGURE_DEPENDS RELATIVE ${site_source} ${site_source}/*)
 foreach(file ${site_files})
-  configure_file(${site_source}/${file} ${site}/${file} COPYONLY)
+  configure_file(${site_source}/${file} ${unversioned_site}/${file} COPYONLY)
 endforeach()
+# The whole face, which the page fetches after the first frame.
+configure_file(${TOBIMEKU_WEB_FONT} ${unversioned_site}/fonts/ipag.ttf COPYONLY)
 # The licences that travel with the site, as text a browser shows: the game's code and
-# artwork, and beside the font the site carries (in tobimeku.data) the IPA Font License,
-# which every copy of the font must come with, and the font's read-me.
-configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${site}/LICENSE.txt COPYONLY)
-configure_file(${CMAKE_SOURCE_DIR}/LICENSE-ART ${site}/LICENSE-ART.txt COPYONLY)
+# artwork, and beside the font the site carries (whole, and in part in tobimeku.data) the
+# IPA Font License, which every copy of the font must come with, and the font's read-me.
+configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${unversioned_site}/LICENSE.txt COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/LICENSE-ART ${unversioned_site}/LICENSE-ART.txt COPYONLY)
 set(web_font_docs /usr/share/doc/fonts-ipafont-gothic)
-configure_file(${web_font_docs}/copyright ${site}/fonts/LICENSE-IPAfont.txt COPYONLY)
+configure_file(${web_font_docs}/copyright ${unversioned_site}/fonts/LICENSE-IPAfont.txt COPYONLY)
 # The read-me where the system kept it (slim systems keep only the copyright files).
 file(GLOB web_font_readme CONFIGURE_DEPENDS ${web_font_docs}/Readme_IPAfont*.txt)
 foreach(file ${web_font_readme})
   get_filename_component(name ${file} NAME)
-  configure_file(${file} ${site}/fonts/${name} COPYONLY)
+  configure_file(${file} ${unversioned_site}/fonts/${name} COPYONLY)
 endforeach()
+
+# The deployable site, versioned: hashed names, the version in the page and the offline
+# cache, compressed copies (scripts/version-site.py). Made again whole whenever the game
+# relinks or a file of the page changes; what every browser test serves.
+set(version_site ${CMAKE_SOURCE_DIR}/scripts/version-site.py)
+set(unversioned_files ${unversioned_site}/LICENSE.txt ${unversioned_site}/LICENSE-ART.txt
+  ${unversioned_site}/fonts/LICENSE-IPAfont.txt ${unversioned_site}/fonts/ipag.ttf)
+foreach(file ${site_files})
+  list(APPEND unversioned_files ${unversioned_site}/${file})
+endforeach()
+foreach(file ${web_font_readme})
+  get_filename_component(name ${file} NAME)
+  list(APPEND unversioned_files ${unversioned_site}/fonts/${name})
+endforeach()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
+  COMMAND python3 ${version_site} ${unversioned_site} ${site}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
+  DEPENDS tobimeku ${version_site} ${unversioned_files}
+  COMMENT "Versioning the site in ${site}" VERBATIM)
+add_custom_target(tobimeku_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)
 
 if(BUILD_TESTING)
   # The same unit and scene tests as on Linux, on the headless backend, run by node with
@@ -138,6 +201,8 @@ if(BUILD_TESTING)
     set_tests_properties(web.browser.${name} PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE
       FIXTURES_REQUIRED browser_packages)
   endforeach()
+  # A table of faults, each played to its message and through a reload to the title.
+  set_tests_properties(web.browser.load_failures PROPERTIES TIMEOUT 900)
 endif()
 
 # The blends timed in the browser against a memcpy (bench/web_figures.sh builds it): a
@@ -145,7 +210,8 @@ endif()
 option(TOBIMEKU_WEB_BENCH "Build the blends' benchmark for the browser (bench/web)" OFF)
 if(TOBIMEKU_WEB_BENCH)
   add_executable(tobimeku_web_blend_bench bench/web/blend_bench.cpp)
-  target_link_libraries(tobimeku_web_blend_bench PRIVATE tobimeku_core)
+  # With the present's reorder (platform/common/canvas_pixels.cpp), timed beside the blends.
+  target_link_libraries(tobimeku_web_blend_bench PRIVATE tobimeku_core tobimeku_platform_common)
   set_target_properties(tobimeku_web_blend_bench PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench-web SUFFIX .js)
   target_link_options(tobimeku_web_blend_bench PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1)

@@ -39,11 +39,17 @@ std::unique_ptr<Font> Font::Create(std::string_view faceName, std::int32_t pixel
     FT_Done_FreeType(library);
     return nullptr;
   }
-  return std::unique_ptr<Font>(new Font(std::string(faceName), pixelHeight, library, face));
+  return std::unique_ptr<Font>(
+      new Font(std::string(faceName), pixelHeight, std::move(*file), library, face));
 }
 
-Font::Font(std::string faceName, std::int32_t pixelHeight, void* library, void* face)
-    : faceName(std::move(faceName)), pixelHeight(pixelHeight), library(library), face(face) {
+Font::Font(std::string faceName, std::int32_t pixelHeight, platform::FontFile file, void* library,
+           void* face)
+    : faceName(std::move(faceName)),
+      pixelHeight(pixelHeight),
+      file(std::move(file)),
+      library(library),
+      face(face) {
   const FT_Face ftFace = static_cast<FT_Face>(face);
   const FT_Size_Metrics& metrics = ftFace->size->metrics;
   if (!FT_IS_SCALABLE(ftFace)) {
@@ -82,9 +88,32 @@ std::optional<std::uint32_t> Font::GlyphIndex(std::uint16_t code) const {
   std::optional<std::uint32_t> index;
   if (std::optional<char32_t> unicode = ShiftJisCharToUnicode(code)) {
     index = FT_Get_Char_Index(static_cast<FT_Face>(face), FT_ULong(*unicode));
+    // A character the face lacks may be in a fuller face of the same design.
+    if (*index == 0 && TakeFullerFace())
+      index = FT_Get_Char_Index(static_cast<FT_Face>(face), FT_ULong(*unicode));
   }
   glyphIndices.emplace(code, index);
   return index;
+}
+
+bool Font::TakeFullerFace() const {
+  if (fullerFaceAsked) return false;
+  fullerFaceAsked = true;
+  std::optional<platform::FontFile> fuller = platform::FindFullerFontFile(file);
+  if (!fuller) return false;
+  FT_Face replacement = nullptr;
+  if (OpenHostFontFace(static_cast<FT_Library>(library), fuller->path, fuller->faceIndex,
+                       &replacement) != 0 ||
+      FT_Set_Pixel_Sizes(replacement, 0, FT_UInt(pixelHeight)) != 0) {
+    if (replacement) FT_Done_Face(replacement);
+    return false;
+  }
+  FT_Done_Face(static_cast<FT_Face>(face));
+  face = replacement;
+  file = std::move(*fuller);
+  // Glyph indices belong to one face; the glyphs and advances do not change.
+  glyphIndices.clear();
+  return true;
 }
 
 std::optional<std::int32_t> Font::Advance(std::uint16_t code) const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gfx/glyph_transform.h"
+#include "platform/platform.h"
 
 // One rendered glyph: a coverage level per pixel (0 = empty ... levels = fully covered),
 // rows top to bottom without padding, placed relative to the pen on the baseline.
@@ -53,10 +54,15 @@ class Font {
   void* Face() const { return face; }
 
  private:
-  Font(std::string faceName, std::int32_t pixelHeight, void* library, void* face);
+  Font(std::string faceName, std::int32_t pixelHeight, platform::FontFile file, void* library,
+       void* face);
 
   // The face's glyph index of a character; 0 is the face's missing-character glyph.
   std::optional<std::uint32_t> GlyphIndex(std::uint16_t code) const;
+  // Replaces the face by a fuller one of the same design (platform::FindFullerFontFile),
+  // once; false when there is none. What was rendered stays valid: the fuller face draws
+  // the same glyphs the same way.
+  bool TakeFullerFace() const;
 
   struct GlyphKey {
     std::uint16_t code;
@@ -72,8 +78,10 @@ class Font {
   std::int32_t pixelHeight;
   std::int32_t ascent = 0;
   std::int32_t descent = 0;
-  void* library;  // FT_Library owned by this font
-  void* face;     // FT_Face owned by this font
+  mutable platform::FontFile file;  // where the face comes from
+  mutable bool fullerFaceAsked = false;
+  void* library;       // FT_Library owned by this font
+  mutable void* face;  // FT_Face owned by this font
   // Each character is converted to the face's glyph index once, each glyph rendered once
   // per level count and transform; what is drawn is the same as rendering it anew.
   mutable std::unordered_map<std::uint16_t, std::optional<std::uint32_t>> glyphIndices;

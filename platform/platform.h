@@ -228,5 +228,11 @@ struct FontFile {
 // Finds the font file for a face name (Shift-JIS). When no installed font carries that
 // name, falls back to a monospaced Japanese gothic. Empty when there is none at all.
 std::optional<FontFile> FindFontFile(std::string_view faceName);
+// A face of the same design as `file` with more characters, for a text that needs one
+// `file` lacks: in the browser the page's first download carries only the game's own
+// characters and the whole face follows it (this waits for it). The fuller face draws
+// every character the two share exactly as `file` does. Empty when there is none (a
+// desktop's installed face is whole).
+std::optional<FontFile> FindFullerFontFile(const FontFile& file);
 
 }  // namespace platform

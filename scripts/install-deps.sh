@@ -13,7 +13,8 @@
 #                                    libraries built with it from Debian's sources
 #                                    (build-web-deps.sh, so source packages are enabled as
 #                                    for windows), node for the tests compiled to
-#                                    WebAssembly, Chromium and npm for the site's tests
+#                                    WebAssembly, Chromium, npm and nginx for the site's
+#                                    tests
 # Runs apt through sudo when not root.
 set -euo pipefail
 
@@ -65,8 +66,12 @@ web_packages=(
   # fetching zlib, libpng, libjpeg-turbo and FreeType from Debian's source packages and
   # building them with it (zlib with its own Makefile)
   dpkg-dev make
+  # cutting the game's own characters from the gothic for the site's first download
+  fonttools
   # the browser the site's tests drive, and npm, which brings the pinned driver for it
   chromium npm
+  # the host the site's tests serve it from, with the shipped configuration
+  nginx
 )
 
 case "$mode" in

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Builds the browser version for release, and only the game (no tests), in a build folder
 # of its own:
-#   <build-dir>/site/              the site itself, as a static web host serves it: the
-#                                  page, the game (tobimeku.js, .wasm, .data), the offline
-#                                  cache (sw.js), the icons, LICENSE.txt, LICENSE-ART.txt,
-#                                  the font's licence in fonts/, and THIRD-PARTY-NOTICES.txt
-#                                  (the libraries linked in, at the versions built)
-#   <build-dir>/tobimeku-web.zip   the same site in a folder tobimeku-web/, to put on a host
-# Refuses a site whose files and the offline cache's lists (sw.js) disagree. Prints the
+#   <build-dir>/site/              the site itself, versioned (scripts/version-site.py), as a
+#                                  static web host serves it: the page, its loader, the game
+#                                  (tobimeku.<hash>.js, .wasm, .data), the offline cache
+#                                  (sw.js), the manifest and icons, LICENSE.txt,
+#                                  LICENSE-ART.txt, the font's licence in fonts/, and
+#                                  THIRD-PARTY-NOTICES.txt (the libraries linked in, at the
+#                                  versions built); beside each file that compresses well its
+#                                  gzip (.gz)
+#   <build-dir>/tobimeku-web.zip   a folder tobimeku-web/ with that site in site/ and the
+#                                  nginx configuration in nginx/ (platform/web/nginx)
+# Refuses a site whose files and the offline cache's list (sw.js) disagree. Prints the
 # zip's path, then the site's.
 #   scripts/package-web.sh [build-dir]      (default build-web)
 # Needs scripts/install-deps.sh web.
@@ -21,38 +25,44 @@ zip="$build/tobimeku-web.zip"
 "$root/scripts/build-web.sh" "$build" -DBUILD_TESTING=OFF >&2
 # The same prefix the build used: the script reuses its complete prefix and prints it.
 deps="$("$root/scripts/build-web-deps.sh" | tail -n 1)"
-"$root/scripts/third-party-notices.sh" --web "$deps" >"$site/THIRD-PARTY-NOTICES.txt"
+# The notices join the site before it is versioned, so that the offline cache keeps them.
+"$root/scripts/third-party-notices.sh" --web "$deps" >"$build/unversioned-site/THIRD-PARTY-NOTICES.txt"
+python3 "$root/scripts/version-site.py" "$build/unversioned-site" "$site" >&2
 
-# The offline cache's lists (sw.js) and the site must agree: a file served but not listed
-# would be missing to a player offline, and a game file listed but not served would make
-# installing the cache fail. (A listed text the site lacks is only left out of the cache.)
-list() {  # GAME or TEXT
-  sed -n "/^const $1_FILES = \[/,/^\];/s/^  '\([^']*\)',\$/\1/p" "$site/sw.js" | grep -vx '\./' |
-    LC_ALL=C sort
-}
-served="$(cd "$site" && find . -type f ! -name sw.js -printf '%P\n' | LC_ALL=C sort)"
-unlisted="$(LC_ALL=C comm -23 <(echo "$served") <({ list GAME; list TEXT; } | LC_ALL=C sort))"
-unserved="$(LC_ALL=C comm -13 <(echo "$served") <(list GAME))"
+# The offline cache's list (sw.js) and the site must agree: a file served but not listed
+# would be missing to a player offline, and a file listed but not served would make
+# installing the cache fail. The compressed copies are the host's, not the cache's, and
+# each has its file.
+listed="$(sed -n 's/^const FILES = \(.*\);$/\1/p' "$site/sw.js" |
+  python3 -c 'import json, sys; print("\n".join(sorted(json.load(sys.stdin))))' | LC_ALL=C sort)"
+served="$(cd "$site" && find . -type f ! -name sw.js ! -name '*.gz' -printf '%P\n' | LC_ALL=C sort)"
+unlisted="$(LC_ALL=C comm -23 <(echo "$served") <(echo "$listed"))"
+unserved="$(LC_ALL=C comm -13 <(echo "$served") <(echo "$listed"))"
 [ -z "$unlisted" ] ||
   { echo "sw.js does not list these files of the site: ${unlisted//$'\n'/ }" >&2; exit 1; }
 [ -z "$unserved" ] ||
-  { echo "sw.js lists game files the site lacks: ${unserved//$'\n'/ }" >&2; exit 1; }
+  { echo "sw.js lists files the site lacks: ${unserved//$'\n'/ }" >&2; exit 1; }
+orphans="$(cd "$site" && find . -type f -name '*.gz' -printf '%P\n' |
+  while read -r packed; do [ -f "${packed%.gz}" ] || echo "$packed"; done)"
+[ -z "$orphans" ] || { echo "compressed copies without their file: ${orphans//$'\n'/ }" >&2; exit 1; }
 
 # The zip with one date and fixed modes for every entry, in name order, so that the same
 # site packs the same zip.
 rm -f "$zip"
-python3 - "$site" "$zip" tobimeku-web <<'PYTHON'
+python3 - "$zip" tobimeku-web "site=$site" "nginx=$root/platform/web/nginx" <<'PYTHON'
 import os
 import sys
 import zipfile
 
-site, archive, folder = sys.argv[1:]
-entries = []
-for directory, subdirectories, files in os.walk(site):
-    relative = os.path.relpath(directory, site)
-    prefix = folder if relative == "." else f"{folder}/{relative}"
-    entries.append((prefix + "/", None))
-    entries += [(f"{prefix}/{name}", os.path.join(directory, name)) for name in files]
+archive, top = sys.argv[1:3]
+entries = [(top + "/", None)]
+for folder in sys.argv[3:]:
+    name, source = folder.split("=", 1)
+    for directory, subdirectories, files in os.walk(source):
+        relative = os.path.relpath(directory, source)
+        prefix = f"{top}/{name}" if relative == "." else f"{top}/{name}/{relative}"
+        entries.append((prefix + "/", None))
+        entries += [(f"{prefix}/{file}", os.path.join(directory, file)) for file in files]
 with zipfile.ZipFile(archive, "w") as zip_file:
     for name, path in sorted(entries):
         entry = zipfile.ZipInfo(name, date_time=(1980, 1, 1, 0, 0, 0))
@@ -62,7 +72,8 @@ with zipfile.ZipFile(archive, "w") as zip_file:
             zip_file.writestr(entry, b"")
         else:
             entry.external_attr = 0o100644 << 16
-            entry.compress_type = zipfile.ZIP_DEFLATED
+            # The compressed copies stay as they are.
+            entry.compress_type = zipfile.ZIP_STORED if name.endswith(".gz") else zipfile.ZIP_DEFLATED
             with open(path, "rb") as source:
                 zip_file.writestr(entry, source.read())
 PYTHON

@@ -67,4 +67,7 @@ std::optional<FontFile> FindFontFile(std::string_view faceName) {
   return BestMatch("monospace:lang=ja");
 }
 
+// An installed face is whole.
+std::optional<FontFile> FindFullerFontFile(const FontFile&) { return std::nullopt; }
+
 }  // namespace platform

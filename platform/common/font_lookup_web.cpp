@@ -1,6 +1,8 @@
-// Font lookup in the browser: the page has no installed fonts, only those the site ships
-// in its fonts folder (the Japanese gothic and its licence). Run under node, as the tests
-// are, the program sees the machine's own files, where the same gothic is installed.
+// Font lookup in the browser: the page has no installed fonts, only those the site ships:
+// the part of the Japanese gothic that draws the game's own texts, in its first download
+// (/fonts/game), and the whole face, which the page puts in /fonts once it has arrived.
+// Run under node, as the tests are, the program sees the machine's own files, where the
+// same gothic is installed whole.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -19,12 +21,14 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
-constexpr const char* kFontFolders[] = {"/fonts", "/usr/share/fonts/opentype/ipafont-gothic"};
+constexpr const char* kFontFolders[] = {"/fonts", "/fonts/game",
+                                        "/usr/share/fonts/opentype/ipafont-gothic"};
 
 struct ShippedFace {
   FontFile file;
   std::string family;
   bool hasHiragana = false;
+  long glyphCount = 0;
 };
 
 std::vector<ShippedFace> ReadFaces() {
@@ -48,7 +52,7 @@ std::vector<ShippedFace> ReadFaces() {
         faceCount = face->num_faces;
         faces.push_back({FontFile{path.string(), int(index)},
                          face->family_name ? face->family_name : "",
-                         FT_Get_Char_Index(face, 0x3042) != 0});
+                         FT_Get_Char_Index(face, 0x3042) != 0, long(face->num_glyphs)});
         FT_Done_Face(face);
       }
     }
@@ -57,8 +61,25 @@ std::vector<ShippedFace> ReadFaces() {
   return faces;
 }
 
+// The faces as the folders hold them now: the whole face arrives while the game runs.
+// The folders are read again only when what they list has changed.
 const std::vector<ShippedFace>& Faces() {
-  static const std::vector<ShippedFace> faces = ReadFaces();
+  static std::string listed;
+  static std::vector<ShippedFace> faces;
+  std::string listing;
+  for (const char* folder : kFontFolders) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+      std::error_code sizeError;
+      listing += entry.path().string() + '\t' +
+                 std::to_string(entry.is_regular_file(sizeError) ? entry.file_size(sizeError) : 0) +
+                 '\n';
+    }
+  }
+  if (faces.empty() || listing != listed) {
+    faces = ReadFaces();
+    listed = std::move(listing);
+  }
   return faces;
 }
 
@@ -66,14 +87,23 @@ const std::vector<ShippedFace>& Faces() {
 
 std::optional<FontFile> FindFontFile(std::string_view faceName) {
   const std::string wanted = ShiftJisToUtf8(faceName);
-  // The face asked for when a folder has it, else the gothic the site ships.
-  for (const std::string& family : {wanted, std::string("IPAGothic")}) {
-    for (const ShippedFace& face : Faces())
-      if (face.hasHiragana && face.family == family) return face.file;
+  // The face asked for when a folder has it, else the gothic the site ships; of two files
+  // of one face, the one with more glyphs (the whole face once it is there).
+  const ShippedFace* best = nullptr;
+  for (const std::string& family : {wanted, std::string("IPAGothic"), std::string()}) {
+    for (const ShippedFace& face : Faces()) {
+      if (face.hasHiragana && (family.empty() || face.family == family) &&
+          (!best || face.glyphCount > best->glyphCount))
+        best = &face;
+    }
+    if (best) return best->file;
   }
-  for (const ShippedFace& face : Faces())
-    if (face.hasHiragana) return face.file;
   return std::nullopt;
 }
+
+// The site's page supplies the whole face when its first download carried only part of it
+// (platform/web/web_fonts.cpp). Programs without a page, the tests under node, have the
+// machine's whole face from the start.
+[[gnu::weak]] std::optional<FontFile> FindFullerFontFile(const FontFile&) { return std::nullopt; }
 
 }  // namespace platform

@@ -143,4 +143,7 @@ std::optional<FontFile> FindFontFile(std::string_view faceName) {
   return std::nullopt;
 }
 
+// An installed face is whole.
+std::optional<FontFile> FindFullerFontFile(const FontFile&) { return std::nullopt; }
+
 }  // namespace platform

@@ -1,7 +1,8 @@
-// The page around the game: what the web backend asks of web_page.js, the JavaScript side
-// that owns the document (menu bar, canvas, message boxes, name field, storage, the lock of
-// one game at a time). Strings cross as UTF-8. The calls marked "waits" suspend the core
-// (Asyncify) and resume it when the page has the answer; the page runs meanwhile.
+// The page around the game: what the web backend asks of the JavaScript side that owns the
+// document (web_page.js and the files it names: menu bar, canvas, message boxes, name
+// field; web_storage.js: the player's folder and one game at a time; web_font.js: the
+// whole font face; web_session.js runs main). Strings cross as UTF-8. The calls marked "waits"
+// suspend the core (Asyncify) and resume it when the page has the answer; the page runs meanwhile.
 #pragma once
 
 #include <cstdint>
@@ -30,10 +31,10 @@ void tobimeku_page_destroy_window();
 void tobimeku_page_set_client_size(int width, int height);
 void tobimeku_page_show_window();
 void tobimeku_page_set_menu_enabled(std::uint32_t commandId, int enabled);
-// Copies the rectangle [left, right) × [top, bottom) of a 24-bit bottom-up blue-green-red
-// picture onto the canvas.
-void tobimeku_page_paint(const std::uint8_t* pixels, int width, int height, int stride, int left,
-                         int top, int right, int bottom);
+// Shows the rectangle [left, right) × [top, bottom) of the game's picture, kept at
+// `pixels` as a canvas takes it (gfx/canvas_pixels.h: RGBA, rows top down).
+void tobimeku_page_paint(const std::uint8_t* pixels, int width, int height, int left, int top,
+                         int right, int bottom);
 
 // Takes the oldest queued event into `values` (two numbers); None when the queue is empty.
 int tobimeku_page_next_event(int* values);
@@ -60,4 +61,11 @@ void tobimeku_page_save_storage();
 // 1 when this page now holds the game (until main returns), 0 when another tab of the
 // game does. Waits.
 int tobimeku_page_take_game_lock();
+
+// Starts fetching the whole font face in the background (the first frame is on the
+// screen: nothing the player waits for competes with it any more).
+void tobimeku_page_fetch_whole_font();
+// Puts the whole font face at `path`, fetching it first where it has not arrived yet; 0
+// when it cannot be had (offline without it, a failed download). Waits.
+int tobimeku_page_wait_for_whole_font(const char* path);
 }

@@ -16,8 +16,10 @@ struct BackendState {
   TextSize clientSize{};
   std::map<std::uint32_t, bool> menuEnabled;
   std::vector<Rect> dirty;  // parts of the canvas to repaint before the page next runs
-  int modalDepth = 0;       // message boxes open; no idle pass meanwhile
+  std::vector<std::uint8_t> canvasPixels;  // the picture as the canvas takes it
+  int modalDepth = 0;                      // message boxes open; no idle pass meanwhile
   bool quitting = false;
+  bool wholeFontAsked = false;  // the page fetches the whole font after the first frame
   int exitCode = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/shift_jis.h"
+#include "platform/common/canvas_pixels.h"
 #include "platform/web/web_page.h"
 #include "platform/web/web_state.h"
 
@@ -63,12 +64,19 @@ void PaintDirty() {
   BackendState& s = State();
   if (s.dirty.empty()) return;
   const PixelView view = s.sink ? s.sink->FrameBuffer() : PixelView{};
+  if (view.pixels) s.canvasPixels.resize(std::size_t(view.width) * std::size_t(view.height) * 4);
   for (const Rect& rect : s.dirty) {
     if (!view.pixels) break;
-    tobimeku_page_paint(view.pixels, view.width, view.height, view.stride, rect.left, rect.top,
+    CopyToCanvasPixels(view, rect, s.canvasPixels.data());
+    tobimeku_page_paint(s.canvasPixels.data(), view.width, view.height, rect.left, rect.top,
                         rect.right, rect.bottom);
   }
   s.dirty.clear();
+  // The first frame is on its way to the screen: the whole font may follow now.
+  if (view.pixels && !s.wholeFontAsked) {
+    s.wholeFontAsked = true;
+    tobimeku_page_fetch_whole_font();
+  }
 }
 
 }  // namespace platform::web

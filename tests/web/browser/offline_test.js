@@ -1,8 +1,11 @@
 'use strict';
 // The site offline: after a first visit its service worker controls the page and holds
-// the game's files, so with the server gone a reload still starts the game to its title.
+// the game's files, so with the server gone a reload still starts the game to its title,
+// every file of it answered by the worker's cache. The first visit downloads no file
+// twice: the worker's install takes what the page loaded from the browser's HTTP cache.
 const http = require('http');
 const {check, runBrowserTest, sceneFrames} = require('./support');
+const {readSite, pageVersion, waitUntilControlled} = require('./site_version');
 
 const second = 1767225600;
 
@@ -22,33 +25,48 @@ function answers(url) {
 }
 
 runBrowserTest('offline', async (test) => {
+  const site = readSite(test.siteFolder);
+  const gameFiles = ['tobimeku.js', 'tobimeku.wasm', 'tobimeku.data'].map(site.name);
   const frames = sceneFrames(test, second);
   const server = await test.serve();
   const browser = await test.launch();
   const game = await test.newGamePage(browser, 'game', {second});
   await game.open(server.url);
   await game.waitForTitle(frames.title);
-
-  const worker = await game.page.evaluate(() => {
-    if (!('serviceWorker' in navigator)) return 'no service workers in this browser';
-    return Promise.race([
-      navigator.serviceWorker.ready.then(r => `ready, ${r.active && r.active.scriptURL}`),
-      new Promise(resolve => setTimeout(() => resolve('not ready within 20 s'), 20000)),
-    ]);
-  });
-  check(worker.startsWith('ready'), `the service worker is ${worker}`);
-  await game.waitFor('no service worker controls the page', async () => {
-    const controlled = await game.page.evaluate(() => Boolean(navigator.serviceWorker.controller));
-    return {done: controlled, seen: 'the page without a controller'};
-  }, 10000);
+  const version = await pageVersion(game);
+  check(
+      version === site.version, `the page runs version ${version}, not the site's ${site.version}`);
+  await waitUntilControlled(game);
   await game.shot('first-visit');
+
+  for (const file of Object.keys(site.files)) {
+    const downloads = server.served.filter(line => line.startsWith(`GET /${file} 200 `));
+    check(
+        downloads.length <= 1,
+        `the first visit downloaded ${file} ${downloads.length} times: ${downloads.join(', ')}`);
+  }
+  for (const file of gameFiles) {
+    check(
+        server.served.some(line => line.startsWith(`GET /${file} 200 `)),
+        `the first visit never downloaded ${file}: ${server.served.join(', ')}`);
+  }
 
   await server.stop();
   check(!(await answers(server.url)), `${server.url} still answers after the server stopped`);
-  const servedBefore = server.served.length;
 
+  const answered = new Map();
+  game.page.on('response', response => {
+    const name = new URL(response.url()).pathname.slice(1) || 'index.html';
+    answered.set(
+        name, response.fromServiceWorker() ? 'the offline cache' : `HTTP ${response.status()}`);
+  });
   await game.reload();
   await game.waitForTitle(frames.title);
   await game.shot('offline-title');
-  check(server.served.length === servedBefore, 'the stopped server served the reload');
+  for (const file of ['index.html', ...gameFiles]) {
+    check(
+        answered.get(file) === 'the offline cache',
+        `offline, ${file} was answered by ${
+            answered.get(file) || 'nothing'}, not the offline cache`);
+  }
 });

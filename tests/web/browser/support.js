@@ -1,5 +1,5 @@
 'use strict';
-// What the browser tests share: the site served from a tiny local HTTP server, Debian's
+// What the browser tests share: the site served by nginx as a host serves it, Debian's
 // Chromium started headless through puppeteer-core (pinned in tests/web/package.json), the
 // game's page driven with real mouse and keyboard input, its canvas read back, the frames
 // the headless backend draws for the same scenes (tobimeku_scene_frames), screenshots of
@@ -12,7 +12,6 @@
 
 const childProcess = require('child_process');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
@@ -36,6 +35,20 @@ const titleButtons = {
 // The "ＯＫ" under the ranking panel of a ranked result (panel at 100, 100: the button's
 // text starts at 370, 458).
 const resultOk = [382, 470];
+
+// A phone's screen, for page.setViewport or test.launch: 390 × 844 CSS pixels at three device
+// pixels each, with a touch screen, held upright or turned; and the narrowest screen the
+// page serves, 320 CSS pixels wide.
+const phone = {
+  deviceScaleFactor: 3,
+  isMobile: true,
+  hasTouch: true
+};
+const phoneViewports = {
+  portrait: {...phone, width: 390, height: 844},
+  landscape: {...phone, width: 844, height: 390, isLandscape: true},
+  narrow: {...phone, width: 320, height: 568, deviceScaleFactor: 2},
+};
 
 // Slot 0 to 27 of the table, row by row (scenes/table_layout.cpp): its drawn rectangle and
 // the point a player clicks, its middle.
@@ -87,6 +100,7 @@ function missingPackages() {
         installHint}`;
   }
   if (!fs.existsSync(chromium)) return `there is no ${chromium}: ${installHint}`;
+  if (!fs.existsSync(nginx)) return `there is no ${nginx}: ${installHint}`;
   return null;
 }
 
@@ -97,84 +111,10 @@ function loadDriver() {
 }
 
 // ---------------------------------------------------------------------------------------
-// The site's server
+// The site's server: nginx with the shipped configuration, optionally behind a proxy that
+// fails requests on the test's word (site_server.js, fault_proxy.js).
 
-const mimeTypes = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.mjs': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.json': 'application/json',
-  '.webmanifest': 'application/manifest+json',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-  '.svg': 'image/svg+xml',
-  '.png': 'image/png',
-  '.ico': 'image/x-icon',
-  '.ttf': 'font/ttf',
-  '.txt': 'text/plain; charset=utf-8',
-};
-
-// Serves the folder at http://127.0.0.1:<free port>/ until stopped. Every answer asks the
-// browser to check back before using a copy (no-cache), so once the server has stopped
-// only the site's own offline cache can answer.
-async function startServer(root) {
-  const folder = fs.realpathSync(root);
-  const sockets = new Set();
-  const served = [];
-  const server = http.createServer((request, response) => {
-    const url = new URL(request.url, 'http://127.0.0.1');
-    let name = decodeURIComponent(url.pathname);
-    if (name.endsWith('/')) name += 'index.html';
-    const file = path.resolve(folder, '.' + name);
-    let body = null;
-    if ((request.method === 'GET' || request.method === 'HEAD') &&
-        file.startsWith(folder + path.sep)) {
-      try {
-        body = fs.readFileSync(file);
-      } catch (error) {
-        body = null;
-      }
-    }
-    served.push(`${request.method} ${url.pathname} ${body ? 200 : 404}`);
-    if (!body) {
-      response.writeHead(404, {'Content-Type': 'text/plain; charset=utf-8'});
-      response.end('not found\n');
-      return;
-    }
-    response.writeHead(200, {
-      'Content-Type': mimeTypes[path.extname(file)] || 'application/octet-stream',
-      'Content-Length': body.length,
-      'Cache-Control': 'no-cache',
-    });
-    response.end(request.method === 'HEAD' ? undefined : body);
-  });
-  server.on('connection', socket => {
-    sockets.add(socket);
-    socket.on('close', () => sockets.delete(socket));
-  });
-  await new Promise((resolve, reject) => {
-    server.once('error', reject);
-    server.listen(0, '127.0.0.1', resolve);
-  });
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  let running = true;
-  return {
-    url,
-    served,
-    get running() {
-      return running;
-    },
-    // Closes the port and every open connection: the site is offline from now on.
-    async stop() {
-      if (!running) return;
-      running = false;
-      const closed = new Promise(resolve => server.close(resolve));
-      for (const socket of sockets) socket.destroy();
-      await closed;
-    },
-  };
-}
+const {startServer, nginx} = require('./site_server');
 
 // ---------------------------------------------------------------------------------------
 // Pictures: canvas read-backs and the headless frames, both as RGB, top row first.
@@ -371,6 +311,14 @@ function freezeCalendar(milliseconds) {
       if (key === 'now') return () => milliseconds;
       return Reflect.get(target, key, receiver);
     },
+  });
+}
+
+// Tells the test of every breach of the page's Content-Security-Policy.
+function reportPolicyViolations() {
+  document.addEventListener('securitypolicyviolation', event => {
+    window.tobimekuPolicyViolation(`${event.effectiveDirective} refused ${
+        event.blockedURI || 'an inline source'} (${event.sourceFile || 'the page'}:${event.lineNumber})`);
   });
 }
 
@@ -577,7 +525,7 @@ class GamePage {
   }
 
   // A point of the game's picture in the page's CSS pixels: its middle, from the canvas's
-  // box on the page and its size in game pixels (the page scales by whole device pixels).
+  // box on the page and its size in game pixels (the page scales it to fit the screen).
   async pagePoint(x, y) {
     const canvas = await this.page.$('.client canvas.picture');
     check(canvas, `${this.label}: there is no game canvas to click`);
@@ -591,6 +539,12 @@ class GamePage {
   async click(x, y) {
     const [px, py] = await this.pagePoint(x, y);
     await this.page.mouse.click(px, py);
+  }
+
+  // A finger's tap at game pixel (x, y), on a page with a touch screen (phoneViewports).
+  async tap(x, y) {
+    const [px, py] = await this.pagePoint(x, y);
+    await this.page.touchscreen.tap(px, py);
   }
 
   // Polls `probe` until it answers {done: true}; fails with what it last saw.
@@ -643,7 +597,7 @@ class GamePage {
       const picture = await this.picture();
       if (!picture) {
         const screen = await this.page.evaluate(
-            () => (document.querySelector('section.ended, #loading:not([hidden])') ||
+            () => (document.querySelector('section.ended, #failure:not([hidden]), #loading:not([hidden])') ||
                    {}).textContent ||
                 '');
         return {
@@ -695,25 +649,27 @@ class GamePage {
     }, timeoutMs);
   }
 
-  // Answers the open box with a real click on its button of this label.
-  async clickBoxButton(label) {
+  // Answers the open box with a real click (or with `how` 'tap', a tap) on its button of
+  // this label.
+  async clickBoxButton(label, how = 'click') {
     const buttons = await this.page.$$('.backdrop .box .box-buttons button');
     for (const button of buttons) {
       if (await button.evaluate(b => b.textContent) === label) {
-        await button.click();
+        await button[how]();
         return;
       }
     }
     throw new TestFailure(`${this.label}: the box has no button "${label}"`);
   }
 
-  // Opens a menu of the menu bar and chooses an item, both with real clicks.
-  async chooseMenu(menuLabel, itemLabel) {
+  // Opens a menu of the menu bar and chooses an item, both with real clicks (or with `how`
+  // 'tap', taps).
+  async chooseMenu(menuLabel, itemLabel, how = 'click') {
     const tops = await this.page.$$('.menubar .menu-top > button');
     let opened = false;
     for (const top of tops) {
       if (await top.evaluate(b => b.textContent) === menuLabel) {
-        await top.click();
+        await top[how]();
         opened = true;
         break;
       }
@@ -722,8 +678,10 @@ class GamePage {
     const items = await this.page.$$('.menubar .menu:not([hidden]) button');
     for (const item of items) {
       if (await item.evaluate(b => b.textContent) === itemLabel) {
-        check(!(await item.evaluate(b => b.disabled)), `${this.label}: "${itemLabel}" is disabled`);
-        await item.click();
+        check(
+            await item.evaluate(b => b.getAttribute('aria-disabled') !== 'true'),
+            `${this.label}: "${itemLabel}" is disabled`);
+        await item[how]();
         return;
       }
     }
@@ -807,6 +765,7 @@ class BrowserTest {
     this.servers = [];
     this.temporaries = [];
     this.pages = [];
+    this.violations = [];  // breaches of a page's Content-Security-Policy, which fail the test
     this.shotCount = 0;
     const chosen = process.env.TOBIMEKU_SHOTS;
     this.shotsKept = Boolean(chosen);
@@ -823,14 +782,17 @@ class BrowserTest {
     return folder;
   }
 
-  async serve() {
-    const server = await startServer(this.siteFolder);
+  // The site (or another folder) served by nginx; with {faults: true} behind the fault
+  // proxy.
+  async serve({folder = this.siteFolder, faults = false} = {}) {
+    const server = await startServer(folder, {faults});
     this.servers.push(server);
     return server;
   }
 
-  // Debian's Chromium, headless, with a profile of its own that goes with the test.
-  async launch({deviceScaleFactor = 1} = {}) {
+  // Debian's Chromium, headless, with a profile of its own that goes with the test; its
+  // pages 1024 × 768 at `deviceScaleFactor`, or as `viewport` says (phoneViewports).
+  async launch({deviceScaleFactor = 1, viewport = null} = {}) {
     const puppeteer = loadDriver();
     const profile = this.tempFolder('profile');
     const browser = await puppeteer.launch({
@@ -841,7 +803,7 @@ class BrowserTest {
         '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
         '--disable-background-networking', '--disable-component-update', '--disable-sync'
       ],
-      defaultViewport: {width: 1024, height: 768, deviceScaleFactor},
+      defaultViewport: viewport || {width: 1024, height: 768, deviceScaleFactor},
       protocolTimeout: 60000,
     });
     this.browsers.push(browser);
@@ -858,6 +820,9 @@ class BrowserTest {
     for (const script of before) await page.evaluateOnNewDocument(script);
     const game = new GamePage(this, page, label);
     this.pages.push(game);
+    await page.exposeFunction(
+        'tobimekuPolicyViolation', text => this.violations.push(`${label}: ${text}`));
+    await page.evaluateOnNewDocument(reportPolicyViolations);
     return game;
   }
 
@@ -969,6 +934,9 @@ function runBrowserTest(name, body, {limitSeconds = 240} = {}) {
     } catch (error) {
       failure = error;
     }
+    if (!failure && test.violations.length) {
+      failure = new TestFailure(`the page's Content-Security-Policy refused: ${test.violations.join('; ')}`);
+    }
     clearTimeout(timer);
     let report = [];
     if (failure) {
@@ -1004,6 +972,7 @@ module.exports = {
   describeDifference,
   titleButtons,
   resultOk,
+  phoneViewports,
   slotRect,
   slotCentre,
   clockRect,
@@ -1019,5 +988,5 @@ if (require.main === module && process.argv[2] === '--check-packages') {
   const version =
       JSON.parse(fs.readFileSync(path.join(webFolder, 'node_modules/puppeteer-core/package.json')))
           .version;
-  console.log(`puppeteer-core ${version} and ${chromium} are there`);
+  console.log(`puppeteer-core ${version}, ${chromium} and ${nginx} are there`);
 }

@@ -1,15 +1,16 @@
 'use strict';
 // A whole game in the browser, as a player plays it with mouse and keyboard, on a screen
-// of 1.5 device pixels per CSS pixel (the picture then stands at one device pixel per game
-// pixel, two thirds of a CSS pixel each): the presents and the title; the end button's
-// question answered No by key; the empty ranking view; the table dealt by the page's
-// calendar second (frozen, so the deal is known from tobimeku_deal_pairs); every pair
-// taken with clicks on the cards; a Japanese name put into the name field as an input
-// method commits it, first one too long (the warning answered by Enter), then one that
-// fits, confirmed with the panel's "ＯＫ"; the continue question answered No by its button.
-// After a reload the ranking view shows the new first place: not the empty ranking, but
-// the ranking the headless backend draws from the very record file the page kept, whose
-// first place bears the name.
+// of 1.5 device pixels per CSS pixel (the picture then stands at a fractional scale): the
+// presents and the title; the end button's question answered No by key; the empty ranking
+// view; the table dealt by the page's calendar second (frozen, so the deal is known from
+// tobimeku_deal_pairs); every pair taken with clicks on the cards; the name field clicked
+// into, and Japanese text put in through an input method (composed, shown while composing,
+// then committed): one wider than the field, cut to what fits when committed, a name too
+// long for the record (the warning answered by Enter, the focus back in the field), then
+// one that fits, confirmed with the panel's "ＯＫ". At the continue question the tab is
+// closed at once: the ranking was saved with the name. In a new tab the ranking view
+// shows the new first place: not the empty ranking, but the ranking the headless backend
+// draws from the very record file the page kept, whose first place bears the name.
 const fs = require('fs');
 const path = require('path');
 const {
@@ -29,6 +30,10 @@ const {
 const second = 1767225600;
 const tooLongName = 'とびめくプレーヤ一番';  // ten full-width characters: two too many
 const name = 'とびめく太郎';
+// Twenty full-width characters; the drawn field (190 pixels less 2 of margin either side)
+// holds fifteen of the 12-pixel gothic's.
+const tooWide = 'あいうえおかきくけこさしすせそたちつてと';
+const fieldHolds = Math.floor((190 - 2 * 2) / 12);
 
 runBrowserTest('whole_game', async (test) => {
   const pairs = dealPairs(test.buildFolder, second);
@@ -92,23 +97,36 @@ runBrowserTest('whole_game', async (test) => {
   }, 15000);
   await game.waitForStill();
   await game.shot('ranked');
-  const focused =
-      await game.page.evaluate(f => document.activeElement === document.querySelector(f), field);
-  check(focused, 'the name field does not have the keyboard focus');
+  // The field waits for the player to click into it.
+  const fieldFocused = () =>
+      game.page.evaluate(f => document.activeElement === document.querySelector(f), field);
+  check(!(await fieldFocused()), 'the name field took the keyboard focus by itself');
+  await (await game.page.$(field)).click();
+  check(await fieldFocused(), 'the name field clicked into does not have the keyboard focus');
 
-  const typeName = async (text) => {
+  // As an input method puts text in: the reading composed (shown in the field while it
+  // lasts, however long), then the converted text committed, of which the field keeps what
+  // fits it.
+  const input = await game.page.createCDPSession();
+  const typeName = async (reading, text, kept = text) => {
     await game.page.keyboard.down('Control');
     await game.page.keyboard.press('KeyA');
     await game.page.keyboard.up('Control');
-    // As an input method commits its text: CDP Input.insertText.
-    await game.page.keyboard.sendCharacter(text);
+    await input.send(
+        'Input.imeSetComposition',
+        {text: reading, selectionStart: reading.length, selectionEnd: reading.length});
+    const composing = await game.page.$eval(field, f => f.value);
+    check(composing === reading, `while "${reading}" is composed the field shows "${composing}"`);
+    await input.send('Input.insertText', {text});
     const value = await game.page.$eval(field, f => f.value);
-    check(value === text, `the name field holds "${value}" after "${text}" was put in`);
+    check(value === kept, `the name field holds "${value}" after "${text}" was committed`);
   };
+
+  await typeName(tooWide, tooWide, tooWide.slice(0, fieldHolds));
 
   // Ten full-width characters fit the field but not the record: the game warns, and
   // Enter answers the warning.
-  await typeName(tooLongName);
+  await typeName('とびめくぷれーやいちばん', tooLongName);
   await game.click(...resultOk);
   const warning = await game.waitForBox(
       'トビメク', 'プレーヤの文字数は全角８文字、半角１６文字以内におさめて下さい');
@@ -117,8 +135,9 @@ runBrowserTest('whole_game', async (test) => {
   await game.page.keyboard.press('Enter');
   await game.waitForNoBox();
   check(await game.page.$(field), 'the name field went with the warning');
+  check(await fieldFocused(), 'the name field did not get the focus back from the warning');
 
-  await typeName(name);
+  await typeName('とびめくたろう', name);
   await game.shot('named');
   await game.click(...resultOk);
   const question = await game.waitForBox('コンティニュー', 'ゲームを続けますか？');
@@ -127,24 +146,22 @@ runBrowserTest('whole_game', async (test) => {
       `the continue question offers ${question.buttons.join(', ')}`);
   check(!(await game.page.$(field)), 'the name field is still there after "ＯＫ"');
   await game.shot('continue-question');
-  await game.clickBoxButton('いいえ(N)');
-  await game.waitForNoBox();
-  await game.waitForTitle(frames.title);
-  await game.shot('title-after-game');
 
-  // The ranking is stored in the browser; after a reload the page has it back.
-  await game.waitUntilStored('record.rck');
-  await game.reload();
-  await game.waitForTitle(frames.title);
-  const record = await game.playerFile('record.rck');
-  check(record && record.length > 0, 'after the reload the player\'s folder holds no record.rck');
-  await game.click(...titleButtons.ranking);
-  await game.waitForStill();
-  await game.shot('ranking-after-reload');
-  const ranking = await game.picture();
+  // The ranking was saved with the name, before the question: the tab closed right now,
+  // without a word to the page, keeps it. A new tab has it back.
+  await game.page.close();
+  const later = await test.newGamePage(browser, 'later', {second});
+  await later.open(server.url);
+  await later.waitForTitle(frames.title);
+  const record = await later.playerFile('record.rck');
+  check(record && record.length > 0, 'after the tab was closed the player\'s folder holds no record.rck');
+  await later.click(...titleButtons.ranking);
+  await later.waitForStill();
+  await later.shot('ranking-in-a-new-tab');
+  const ranking = await later.picture();
   check(
       comparePictures(ranking, emptyRanking).count > 0,
-      'after the reload the ranking view is still the empty ranking');
+      'in a new tab the ranking view is still the empty ranking');
 
   const recordFile = path.join(test.tempFolder('record'), 'record.rck');
   fs.writeFileSync(recordFile, record);
@@ -158,10 +175,10 @@ runBrowserTest('whole_game', async (test) => {
       `the kept record has more than one result: ${JSON.stringify(expected.entries)}`);
   const difference = comparePictures(ranking, expected);
   if (difference.count > 0) {
-    const kept = test.keepPictures('ranking-after-reload', ranking, expected);
+    const kept = test.keepPictures('ranking-in-a-new-tab', ranking, expected);
     check(
         false,
-        `the ranking view after the reload is not the one the headless backend draws ` +
+        `the ranking view in a new tab is not the one the headless backend draws ` +
             `from the kept record: ${describeDifference(difference)} (pictures: ${kept})`);
   }
 });
