@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Figures of the browser build, for a closing note: the site's size compressed, its
-# start-up in headless Chromium against the scenes' own timing, the blends' cost in
-# WebAssembly against the native one, the page's wake-ups at rest, and a screenshot of
-# every stage. Not a test: the figures depend on the machine, and the script fails only
-# when the site does not work.
+# Figures of the browser build, for a closing note: the site's size compressed and what a
+# first visit transfers before its first frame, its start-up in headless Chromium step by
+# step against the scenes' own timing, a first visit over a slow network, the blends' and
+# the present's cost in WebAssembly against the native one, the page's wake-ups at rest,
+# and a screenshot of every stage; last, each headline figure beside the one measured
+# before the site's first download was made small. Not a test: the figures depend on the
+# machine, and the script fails only when the site does not work.
 #
 #   bench/web_figures.sh [--runs N] [--seconds N] [--shots folder] [--native folder] [build folder]
 #     build folder  the browser build holding site/ (default build-web; scripts/build-web.sh)
@@ -11,18 +13,32 @@
 #     --seconds     length of the at-rest window (default 10)
 #     --shots       where the screenshots go (default /tmp/tobimeku-web-shots)
 #     --native      the native build whose tobimeku_bench gives the native blends, run as
-#                   it is (default build; built with scripts/build.sh when it has none)
+#                   it is (default build; its tobimeku_bench is built when it has none)
 #
 # What is measured, and how:
 #   size          gzip -9 of every file of the site, summed (what a host compressing its
-#                 answers sends), the font's share (its bytes inside tobimeku.data), the
-#                 zip of scripts/package-web.sh when there is one; against the 6 MB promised
-#   start-up      on the page's clock from the navigation's start (a fresh profile each
-#                 run): the first animation frame whose canvas is white at five points, and
-#                 the last change of the title's fade-in (the felt at four points)
+#                 answers sends; the site's own .gz copies are not counted again), the
+#                 font's share (the whole face's file and the part inside tobimeku.data),
+#                 the zip of scripts/package-web.sh when there is one; against the 6 MB
+#                 promised
+#   start-up      the site served by nginx with the shipped configuration (as the browser
+#                 tests serve it: the .gz copies sent as a host sends them), a fresh profile
+#                 each run, on the page's clock from the navigation's start: the loader's
+#                 marks (start.js running, each file checked, the module compiled, the
+#                 runtime initialised), main's waits before its window (the one-game lock,
+#                 the player's folder from IndexedDB, the code page 932 table: seen by
+#                 wrappers put into the page before its scripts), the window made, the
+#                 first frame painted (marked in web_page.js), the first animation frame
+#                 whose canvas is white at five points, the last change of the title's
+#                 fade-in (the felt at four points); the bytes transferred before the first
+#                 frame (Resource Timing), and what nginx served for the whole visit
+#   slow network  one such visit under DevTools' network emulation (1.6 Mbit/s down, 150 ms
+#                 latency), the loading bar sampled every 250 ms
 #   blends        tobimeku_web_blend_bench (bench/web/blend_bench.cpp, built in the build
 #                 folder with -DTOBIMEKU_WEB_BENCH=ON) in a page of its own, against the
-#                 native tobimeku_bench's ratio_to_memcpy of the same blends
+#                 native tobimeku_bench's ratio_to_memcpy of the same blends, medians over
+#                 three browsers and three native runs; and a whole 800×600 frame
+#                 presented (reordered for the canvas, then putImageData)
 #   at rest       callbacks of the page's scheduler (timeouts, intervals, animation frames,
 #                 messages) counted by wrappers installed before the page's scripts, and
 #                 the renderer's time from the DevTools protocol (Performance.getMetrics,
@@ -54,11 +70,19 @@ figures="$root/bench/web/figures.mjs"
 # emscripten's tools are node programs that need Debian's node modules.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
-for file in index.html tobimeku.js tobimeku.wasm tobimeku.data; do
+# The site's files carry their content's hash in their names (scripts/version-site.py).
+versioned() { find "$site" -maxdepth 1 -regextype posix-extended -regex ".*/$1\.[0-9a-f]{12}\.$2" | head -n 1; }
+for file in index.html sw.js; do
   [ -f "$site/$file" ] || { echo "$site has no $file: build the site with scripts/build-web.sh $build" >&2; exit 1; }
+done
+for extension in js wasm data; do
+  [ -n "$(versioned tobimeku "$extension")" ] ||
+    { echo "$site has no tobimeku.<hash>.$extension: build the site with scripts/build-web.sh $build" >&2; exit 1; }
 done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# Each part adds its headline figures here, for the summary at the end.
+export TOBIMEKU_FIGURES_SUMMARY="$work/summary.jsonl"
 note() { echo "$*" >&2; }
 section() { printf '\n== %s\n' "$*"; }
 
@@ -82,22 +106,30 @@ while IFS= read -r entry; do
   while IFS= read -r file; do
     raw=$((raw + $(stat -c %s "$file")))
     packed=$((packed + $(gz "$file")))
-  done < <(find "$site/$entry" -type f | LC_ALL=C sort)
+  done < <(find "$site/$entry" -type f ! -name '*.gz' | LC_ALL=C sort)
   size_row "$entry$([ -d "$site/$entry" ] && echo /)" "$raw" "$packed"
   total_raw=$((total_raw + raw))
   total_gz=$((total_gz + packed))
-done < <(cd "$site" && find . -mindepth 1 -maxdepth 1 -printf '%P\n' | LC_ALL=C sort)
+done < <(cd "$site" && find . -mindepth 1 -maxdepth 1 ! -name '*.gz' -printf '%P\n' | LC_ALL=C sort)
 size_row "the site" "$total_raw" "$total_gz"
+echo "{\"key\":\"siteGz\",\"value\":$total_gz}" >>"$TOBIMEKU_FIGURES_SUMMARY"
 
-# The font's bytes inside tobimeku.data, where the loader (tobimeku.js) says they lie.
-font_range=$(grep -o '"filename":"/fonts/ipag.ttf","start":[0-9]*,"end":[0-9]*' "$site/tobimeku.js" |
-  sed 's/.*"start":\([0-9]*\),"end":\([0-9]*\)/\1 \2/' || true)
-[ -n "$font_range" ] || { echo "tobimeku.js does not place /fonts/ipag.ttf in tobimeku.data" >&2; exit 1; }
-read -r font_start font_end <<<"$font_range"
-font_raw=$((font_end - font_start))
-font_gz=$(dd if="$site/tobimeku.data" iflag=skip_bytes,count_bytes skip="$font_start" count="$font_raw" \
-  status=none | gzip -9 | wc -c)
-size_row "  of which the font (in .data)" "$font_raw" "$font_gz"
+# The font: the files of the face the site serves, and the face's bytes inside
+# tobimeku.data, where the loader (tobimeku.js) says they lie.
+font_raw=0
+font_gz=0
+while IFS= read -r file; do
+  font_raw=$((font_raw + $(stat -c %s "$file")))
+  font_gz=$((font_gz + $(gz "$file")))
+done < <(find "$site" -name '*.ttf' | LC_ALL=C sort)
+while read -r font_start font_end; do
+  font_raw=$((font_raw + font_end - font_start))
+  font_gz=$((font_gz + $(dd if="$(versioned tobimeku data)" iflag=skip_bytes,count_bytes skip="$font_start" \
+    count=$((font_end - font_start)) status=none | gzip -9 | wc -c)))
+done < <(grep -o '"filename":"/fonts/[^"]*\.ttf","start":[0-9]*,"end":[0-9]*' "$(versioned tobimeku js)" |
+  sed 's/.*"start":\([0-9]*\),"end":\([0-9]*\)/\1 \2/')
+[ "$font_raw" -gt 0 ] || { echo "$site carries no font, neither as a file nor in tobimeku.data" >&2; exit 1; }
+size_row "  of which the font" "$font_raw" "$font_gz"
 share() { awk -v a="$1" -v b="$2" 'BEGIN{printf "%.1f %%", 100 * a / b}'; }
 mb() { awk -v a="$1" 'BEGIN{printf "%.2f MB (%.2f MiB)", a / 1e6, a / 1048576}'; }
 echo "the site compressed: $(mb "$total_gz"); the font's share $(share "$font_gz" "$total_gz")," \
@@ -117,35 +149,45 @@ fi
 section "start-up in headless Chromium"
 node "$figures" startup "$site" "$runs"
 
+section "a first visit over a slow network"
+node "$figures" throttled "$site"
+
 # --- Blends -------------------------------------------------------------------------------
 
-section "blends: WebAssembly against native"
+section "blends and the present: WebAssembly against native"
 note "building the blends' benchmark for the browser in $build"
 cmake -DTOBIMEKU_WEB_BENCH=ON "$build" >/dev/null
 cmake --build "$build" --target tobimeku_web_blend_bench >"$work/bench-build.log" 2>&1 ||
-  { cat "$work/bench-build.log" >&2; exit 1; }
-native_json="$work/native.json"
+  { cat "$work/bench-build.log" >&2; cmake -DTOBIMEKU_WEB_BENCH=OFF "$build" >/dev/null; exit 1; }
+# The build folder is shared: its own builds go on without the benchmark, which stays built.
+cmake -DTOBIMEKU_WEB_BENCH=OFF "$build" >/dev/null
 if [ ! -x "$native/tobimeku_bench" ]; then
   note "building the native benchmarks in $native"
-  "$root/scripts/build.sh" "$native" >&2
+  { cmake -S "$root" -B "$native" -G Ninja && cmake --build "$native" --target tobimeku_bench; } \
+    >"$work/native-build.log" 2>&1 || tail -n 20 "$work/native-build.log" >&2
 fi
+# As many native runs as browsers for the WebAssembly figures (bench/web/figures.mjs): a
+# memory-bound row's cost moves with where a process's pages fall.
+native_reports=()
 if [ -x "$native/tobimeku_bench" ]; then
-  note "running the native blends ($native/tobimeku_bench)"
-  "$native/tobimeku_bench" --benchmark_filter='^BM_(GfxMemcpy|CopyFaded|CopyBlended|CopyBlendedMmx)(/|$)' \
-    --benchmark_out="$native_json" --benchmark_out_format=json >/dev/null 2>"$work/native.log" ||
-    { cat "$work/native.log" >&2; exit 1; }
+  note "running the native blends ($native/tobimeku_bench), three times"
+  for run in 1 2 3; do
+    "$native/tobimeku_bench" --benchmark_filter='^BM_(GfxMemcpy|CopyFaded|CopyBlended|CopyBlendedMmx)(/|$)' \
+      --benchmark_out="$work/native-$run.json" --benchmark_out_format=json >/dev/null 2>"$work/native.log" ||
+      { cat "$work/native.log" >&2; exit 1; }
+    native_reports+=("$work/native-$run.json")
+  done
   rows=sse2
   grep -qw avx2 /proc/cpuinfo && rows=avx2
   type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$native/CMakeCache.txt")
   echo "native: $native/tobimeku_bench (${type:-RelWithDebInfo}), rows: $rows (the best this processor runs)"
 else
   note "no native tobimeku_bench (Google Benchmark missing?): WebAssembly figures only"
-  native_json=-
 fi
 type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
 echo "WebAssembly: $build/bench-web/tobimeku_web_blend_bench (${type:-RelWithDebInfo}," \
   "emscripten $(emcc --version | sed -n '1s/.*) \([0-9.]*\).*/\1/p'))"
-node "$figures" blends "$build/bench-web" "$native_json"
+node "$figures" blends "$build/bench-web" "${native_reports[@]}"
 
 # --- At rest ------------------------------------------------------------------------------
 
@@ -156,3 +198,8 @@ node "$figures" rest "$site" "$seconds"
 
 section "screenshots"
 node "$figures" shots "$site" "$shots"
+
+# --- Against the figures before -----------------------------------------------------------
+
+section "each figure beside the one measured before"
+node "$figures" summary "$TOBIMEKU_FIGURES_SUMMARY"

@@ -1,30 +1,37 @@
 // The browser's figures for bench/web_figures.sh, measured in Debian's headless Chromium
-// driven through the DevTools protocol by the puppeteer-core that tests/web pins. Not a
-// test: a figure may be as slow as the machine makes it; the helper fails only when the
-// site does not work (no white frame, no title, no table, no box, no ended page, no
-// figures from the benchmark page).
+// on the site served as a host serves it (figures_browser.mjs). Not a test: a figure may be
+// as slow as the machine makes it; the helper fails only when the site does not work (no
+// white frame, no title, no table, no box, no ended page, no figures from the benchmark
+// page, a step of the start-up that never came).
 //
 //   node bench/web/figures.mjs startup <site> <runs>
-//       navigation → first white frame and → title, a fresh browser profile each run
+//       cold first visits over the loopback, a fresh browser profile each: every step
+//       from the navigation to the title at rest, and what was transferred before the
+//       first frame
+//   node bench/web/figures.mjs throttled <site>
+//       one cold first visit over a slow network: to the first frame and the title, and
+//       the loading bar sampled on the way
 //   node bench/web/figures.mjs rest <site> <seconds>
 //       the title at rest with the pointer still: the page's callbacks and the renderer's
 //       CPU time over the window
-//   node bench/web/figures.mjs blends <bench folder> <native benchmark JSON, or ->
+//   node bench/web/figures.mjs blends <bench folder> [native benchmark JSON...]
 //       the blends' ratios to memcpy in WebAssembly (tobimeku_web_blend_bench) against
-//       the native ones
+//       the native ones, and the cost of presenting a whole frame
 //   node bench/web/figures.mjs shots <site> <folder>
 //       a screenshot of every stage: loading, presents, title, the table, a message box,
 //       the ended page (and the title at two device pixels per CSS pixel)
+//   node bench/web/figures.mjs summary <file>
+//       the figures the others recorded in <file>, each beside the one measured before
+//
+// With TOBIMEKU_FIGURES_SUMMARY naming a file, each command adds its headline figures to
+// it, one JSON object a line, for the summary.
 import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
-import {createRequire} from 'node:module';
-import {fileURLToPath} from 'node:url';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '../..');
-const chromium = '/usr/bin/chromium';
+import {
+  GamePage, countCallbacks, launch, plainName, removeTemporaries, restingPoint, root,
+  servePages, serveSite, sleep, startButton, waitFor,
+} from './figures_browser.mjs';
 
 // ---------------------------------------------------------------------------------------
 // What the game does by design, from its own source
@@ -56,393 +63,348 @@ function designTiming() {
   };
 }
 
-// Points of the 640×480 picture: white in the presents scene before the logo comes in,
-// and the title's green felt, which nothing of the title covers (logo at 112, 25; the
-// buttons from x 170 at y 150, 250 and 350; the credit line 30 pixels above the bottom).
-const whitePoints = [[4, 4], [320, 60], [635, 240], [320, 470], [4, 475]];
-const feltPoints = [[20, 200], [610, 200], [40, 300], [600, 300]];
-const samplePoints = [...whitePoints, ...feltPoints];
-// A point of the title's felt with no button under it, where the pointer rests.
-const restingPoint = [40, 300];
-// The title's buttons, as tests/web/browser/support.js clicks them.
-const startButton = [320, 175];
-
 // ---------------------------------------------------------------------------------------
-// The browser and the site's server
-
-function loadDriver() {
-  const require = createRequire(path.join(root, 'tests/web/package.json'));
-  try {
-    return require('puppeteer-core');
-  } catch (error) {
-    throw new Error('puppeteer-core is not installed in tests/web/node_modules: run scripts/install-deps.sh web');
-  }
-}
-
-const temporaries = [];
-function temporaryFolder(purpose) {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), `tobimeku-figures-${purpose}-`));
-  temporaries.push(folder);
-  return folder;
-}
-
-// Debian's Chromium, headless, with a fresh profile of its own.
-async function launch({deviceScaleFactor = 1} = {}) {
-  if (!fs.existsSync(chromium)) throw new Error(`there is no ${chromium}: run scripts/install-deps.sh web`);
-  const browser = await loadDriver().launch({
-    executablePath: chromium,
-    headless: true,
-    userDataDir: temporaryFolder('profile'),
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    defaultViewport: {width: 1024, height: 768, deviceScaleFactor},
-    protocolTimeout: 120000,
-  });
-  return browser;
-}
-
-const mimeTypes = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8', '.json': 'application/json',
-  '.webmanifest': 'application/manifest+json', '.wasm': 'application/wasm',
-  '.svg': 'image/svg+xml', '.png': 'image/png', '.txt': 'text/plain; charset=utf-8',
-};
-
-// Serves `folder` on a free local port, with `pages` (name → HTML) beside its files. The
-// file named in `held` is answered up to half of its bytes, and the rest only once
-// release() is called: the loading screen stays up, its progress bar half full.
-async function serve(folder, {pages = {}, held = null} = {}) {
-  const base = fs.realpathSync(folder);
-  let release = null;
-  const released = new Promise(resolve => { release = resolve; });
-  const sockets = new Set();
-  const server = http.createServer(async (request, response) => {
-    let name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    if (name.endsWith('/')) name += 'index.html';
-    let body = pages[name.slice(1)] !== undefined ? Buffer.from(pages[name.slice(1)]) : null;
-    const file = path.resolve(base, '.' + name);
-    if (!body && file.startsWith(base + path.sep) && fs.existsSync(file) && fs.statSync(file).isFile()) {
-      body = fs.readFileSync(file);
-    }
-    if (!body) {
-      response.writeHead(404, {'Content-Type': 'text/plain'});
-      response.end('not found\n');
-      return;
-    }
-    response.writeHead(200, {
-      'Content-Type': mimeTypes[path.extname(name)] || 'application/octet-stream',
-      'Content-Length': body.length, 'Cache-Control': 'no-cache',
-    });
-    if (held && name === `/${held}`) {
-      // Every request waits, the offline cache's as well as the page's own.
-      response.write(body.subarray(0, body.length >> 1));
-      await released;
-      response.end(body.subarray(body.length >> 1));
-      return;
-    }
-    response.end(body);
-  });
-  server.on('connection', socket => {
-    sockets.add(socket);
-    socket.on('close', () => sockets.delete(socket));
-  });
-  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-  return {
-    url: `http://127.0.0.1:${server.address().port}/`,
-    release: () => release(),
-    async stop() {
-      release();
-      const closed = new Promise(resolve => server.close(resolve));
-      for (const socket of sockets) socket.destroy();
-      await closed;
-    },
-  };
-}
-
-const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
-
-async function waitFor(what, probe, timeoutMs = 30000, intervalMs = 100) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const answer = await probe();
-    if (answer) return answer;
-    if (Date.now() > end) throw new Error(`${what} within ${timeoutMs / 1000} s`);
-    await sleep(intervalMs);
-  }
-}
-
-// ---------------------------------------------------------------------------------------
-// Scripts run in the page before its own
-
-// Watches the game's canvas on every animation frame and notes, on the page's clock (0 is
-// the navigation's start): the first frame where the shown 640-pixel-wide canvas is white
-// at the first `whiteCount` points, and every change of the colours at `points`. Stops
-// when told (stopped = true), so that it wakes the page no more.
-function watchCanvas(points, whiteCount) {
-  const frame = window.requestAnimationFrame.bind(window);
-  const watch = window.tobimekuWatch = {firstWhite: null, changes: [], stopped: false};
-  let last = '';
-  const look = () => {
-    if (watch.stopped) return;
-    const canvas = document.querySelector('.client canvas.picture');
-    if (canvas && canvas.width && canvas.getClientRects().length) {
-      const context = canvas.getContext('2d');
-      const values = points.map(([x, y]) => Array.from(context.getImageData(x, y, 1, 1).data.subarray(0, 3)));
-      const now = performance.now();
-      const white = values.slice(0, whiteCount).every(v => v.every(c => c === 255));
-      if (watch.firstWhite === null && white && canvas.width === 640) watch.firstWhite = now;
-      const key = `${canvas.width}×${canvas.height} ${values.join(' ')}`;
-      if (key !== last) {
-        last = key;
-        watch.changes.push({at: now, size: [canvas.width, canvas.height], values});
-      }
-    }
-    frame(look);
-  };
-  frame(look);
-}
-
-// Counts every callback the page's scheduler runs, by kind: timeouts, intervals,
-// animation frames, messages through MessageChannel ports or to the window.
-function countCallbacks() {
-  const counts = {};
-  const note = kind => { counts[kind] = (counts[kind] || 0) + 1; };
-  for (const name of ['setTimeout', 'setInterval']) {
-    const real = window[name];
-    window[name] = function(callback, ...rest) {
-      if (typeof callback !== 'function') return real.call(window, callback, ...rest);
-      return real.call(window, function() {
-        note(name);
-        return callback.apply(this, arguments);
-      }, ...rest);
-    };
-  }
-  const realFrame = window.requestAnimationFrame;
-  window.requestAnimationFrame = function(callback) {
-    return realFrame.call(window, time => {
-      note('requestAnimationFrame');
-      return callback(time);
-    });
-  };
-  const wrapped = new WeakMap();
-  const counting = (kind, listener) => {
-    if (typeof listener !== 'function') return listener;
-    if (!wrapped.has(listener)) {
-      wrapped.set(listener, function(event) {
-        note(kind);
-        return listener.call(this, event);
-      });
-    }
-    return wrapped.get(listener);
-  };
-  for (const [target, kind] of [[MessagePort.prototype, 'MessageChannel'], [window, 'window message']]) {
-    const add = target.addEventListener;
-    const remove = target.removeEventListener;
-    target.addEventListener = function(type, listener, options) {
-      return add.call(this, type, type === 'message' ? counting(kind, listener) : listener, options);
-    };
-    target.removeEventListener = function(type, listener, options) {
-      return remove.call(this, type, type === 'message' ? counting(kind, listener) : listener, options);
-    };
-  }
-  const onmessage = Object.getOwnPropertyDescriptor(MessagePort.prototype, 'onmessage');
-  Object.defineProperty(MessagePort.prototype, 'onmessage', {
-    configurable: true,
-    get() { return onmessage.get.call(this); },
-    set(listener) { onmessage.set.call(this, counting('MessageChannel', listener)); },
-  });
-  window.tobimekuCallbacks = {counts, reset() { for (const k in counts) delete counts[k]; }};
-}
-
-// ---------------------------------------------------------------------------------------
-// The game's page
-
-class GamePage {
-  constructor(page) {
-    this.page = page;
-    this.errors = [];
-    page.on('pageerror', error => this.errors.push(`page error: ${error.message}`));
-    page.on('console', message => {
-      if (message.type() === 'error') this.errors.push(`console: ${message.text()}`);
-    });
-  }
-
-  // The canvas watcher (watchCanvas) installed for the next document of the page.
-  async watchNextDocument() {
-    await this.page.evaluateOnNewDocument(watchCanvas, samplePoints, whitePoints.length);
-  }
-
-  static async open(browser, url, {waitUntil = 'load'} = {}) {
-    const game = new GamePage(await browser.newPage());
-    await game.watchNextDocument();
-    await game.page.goto(url, {waitUntil});
-    return game;
-  }
-
-  watch() { return this.page.evaluate(() => window.tobimekuWatch); }
-
-  // The last change the watcher saw before the picture stayed still for quietMs on the
-  // title's felt: the title's last fade-in step. (The presents' white is still for longer
-  // than that at the points watched: only the felt ends the wait.)
-  async waitForTitle(quietMs = 1500, timeoutMs = 90000) {
-    const feltOf = change => change.values.slice(whitePoints.length);
-    const isTitle = change => change.size[0] === 640 && change.size[1] === 480 &&
-                              feltOf(change).every(([r, g, b]) => g > r + 16 && g > b + 16);
-    let seen = 'no canvas';
-    const watch = await waitFor('no still picture of the title', async () => {
-      const now = await this.page.evaluate(() => performance.now());
-      const watch = await this.watch();
-      const last = watch.changes[watch.changes.length - 1];
-      // An uncaught error ends the wait: the game has stopped, or never started.
-      if (this.errors.some(e => e.startsWith('page error'))) throw new Error('the page failed');
-      if (!last) return null;
-      seen = `a ${last.size.join('×')} canvas with rgb(${feltOf(last).join(') rgb(')}) on the felt`;
-      return isTitle(last) && now - last.at >= quietMs ? watch : null;
-    }, timeoutMs, 200).catch(async error => {
-      throw new Error(`${error.message}: last saw ${seen}${await this.says()}`);
-    });
-    if (watch.firstWhite === null) throw new Error('the title came without a white frame before it');
-    await this.page.evaluate(() => { window.tobimekuWatch.stopped = true; });
-    // When the game's own files had arrived, on the same clock.
-    const arrived = await this.page.evaluate(() => Object.fromEntries(
-      performance.getEntriesByType('resource')
-          .filter(e => /\/tobimeku\.(js|wasm|data)$/.test(e.name))
-          .map(e => [e.name.replace(/.*\//, ''), e.responseEnd])));
-    return {firstWhite: watch.firstWhite, title: watch.changes[watch.changes.length - 1].at, arrived};
-  }
-
-  // What the page says besides the game: its loading or ended screen, and its errors.
-  async says() {
-    const text = await this.page.evaluate(() =>
-      (document.querySelector('section.ended, #loading:not([hidden])') || {}).textContent || '');
-    const parts = [];
-    if (text.trim()) parts.push(`the page says "${text.trim()}"`);
-    parts.push(...this.errors.slice(-5));
-    return parts.length ? `; ${parts.join('; ')}` : '';
-  }
-
-  canvasSize() {
-    return this.page.evaluate(() => {
-      const canvas = document.querySelector('.client canvas.picture');
-      return canvas ? [canvas.width, canvas.height] : null;
-    });
-  }
-
-  // A real click at game pixel (x, y), or only the pointer moved there.
-  async pointAt(x, y, click = true) {
-    const canvas = await this.page.$('.client canvas.picture');
-    if (!canvas) throw new Error('there is no game canvas');
-    const box = await canvas.boundingBox();
-    const [width, height] = await this.canvasSize();
-    const px = box.x + (x + 0.5) * box.width / width;
-    const py = box.y + (y + 0.5) * box.height / height;
-    if (click) await this.page.mouse.click(px, py);
-    else await this.page.mouse.move(px, py);
-  }
-
-  digest() {
-    return this.page.evaluate(() => {
-      const canvas = document.querySelector('.client canvas.picture');
-      if (!canvas || !canvas.width) return 'no canvas';
-      const data = new Uint32Array(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data.buffer);
-      let hash = 0x811C9DC5;
-      for (let i = 0; i < data.length; ++i) hash = Math.imul(hash ^ data[i], 0x01000193);
-      return `${canvas.width}×${canvas.height} ${(hash >>> 0).toString(16)}`;
-    });
-  }
-
-  // Waits until the canvas is width × height and has not changed for quietMs.
-  async waitForStill(width, height, quietMs = 1200, timeoutMs = 30000) {
-    let last = null;
-    let since = Date.now();
-    await waitFor(`no still ${width}×${height} picture`, async () => {
-      const now = await this.digest();
-      if (now !== last) {
-        last = now;
-        since = Date.now();
-      }
-      return now.startsWith(`${width}×${height} `) && Date.now() - since >= quietMs;
-    }, timeoutMs, 150).catch(async error => { throw new Error(`${error.message}${await this.says()}`); });
-  }
-
-  box() {
-    return this.page.evaluate(() => {
-      const box = document.querySelector('.backdrop .box');
-      return box ? {caption: box.querySelector('.box-caption').textContent} : null;
-    });
-  }
-
-  async waitForBox(caption) {
-    return waitFor(`no message box "${caption}"`, async () => {
-      const box = await this.box();
-      return box && box.caption === caption ? box : null;
-    }, 15000);
-  }
-
-  async clickButton(selector, label) {
-    for (const button of await this.page.$$(selector)) {
-      if (await button.evaluate(b => b.textContent) === label) {
-        await button.click();
-        return;
-      }
-    }
-    throw new Error(`no button "${label}" (${selector})`);
-  }
-
-  async chooseMenu(menu, item) {
-    await this.clickButton('.menubar .menu-top > button', menu);
-    await this.clickButton('.menubar .menu:not([hidden]) button', item);
-  }
-}
-
-// ---------------------------------------------------------------------------------------
-// Figures
+// Output
 
 const median = values => {
   const sorted = [...values].sort((a, b) => a - b);
   const middle = sorted.length >> 1;
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
-const fixed = (value, digits = 0) => (value === null || value === undefined || Number.isNaN(value) ? '-' : value.toFixed(digits));
-const row = (...cells) => console.log(`${String(cells[0]).padEnd(46)}${cells.slice(1).map(c => String(c).padStart(12)).join('')}`);
+const fixed = (value, digits = 0) =>
+  (value === null || value === undefined || Number.isNaN(value) ? '-' : value.toFixed(digits));
+const row = (...cells) =>
+  console.log(`${String(cells[0]).padEnd(64)}${cells.slice(1).map(c => String(c).padStart(14)).join('')}`);
+const megabytes = bytes => `${(bytes / 1e6).toFixed(2)} MB`;
+const seconds = ms => `${(ms / 1000).toFixed(1)} s`;
+
+// Headline figures, for the summary (see the top of this file).
+function record(key, value) {
+  const file = process.env.TOBIMEKU_FIGURES_SUMMARY;
+  if (file && value !== null && value !== undefined && !Number.isNaN(value)) {
+    fs.appendFileSync(file, `${JSON.stringify({key, value})}\n`);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The start-up's steps
+
+const gameFiles = ['tobimeku.js', 'tobimeku.wasm', 'tobimeku.data'];
+
+// The steps of one start-up on the page's clock (ms from the navigation's start), from
+// the marks the loader (platform/web/site/start.js), the first paint (web_page.js) and the
+// figures' own script (the window made) leave, the watcher's frames and Resource Timing.
+function stepsOf(run) {
+  const mark = name => {
+    if (run.marks[name] === undefined) throw new Error(`the page left no mark "${name}"`);
+    return run.marks[name][0];
+  };
+  const entry = (file, initiator) =>
+    run.entries.find(e => plainName(e.name) === `/${file}` && e.initiator === initiator);
+  const at = {
+    page: run.entries.find(e => e.initiator === 'navigation').end,
+    start: mark('tobimeku-start'),
+    compiled: mark('tobimeku-compiled'),
+    runtime: mark('tobimeku-runtime-initialised'),
+    window: mark('figures-window-created'),
+    painted: mark('tobimeku-first-frame'),
+    white: run.firstWhite,
+    title: run.title,
+  };
+  for (const file of gameFiles) {
+    at[`checked ${file}`] = mark(`tobimeku-downloaded ${file}`);
+    const fetched = entry(file, 'fetch');
+    at[`received ${file}`] = fetched ? fetched.end : null;
+  }
+  // The loader adds the game's script once the three files have come and the module is
+  // compiled; the script's own request then comes from the browser's cache.
+  at.ready = Math.max(at['checked tobimeku.js'], at['checked tobimeku.data'], at.compiled);
+  at.downloaded = Math.max(...gameFiles.map(file => at[`checked ${file}`]));
+  // Main's waits before its window: the one-game lock, then the player's folder read from
+  // IndexedDB (its last answer before the window).
+  const before = (name, limit) => (run.marks[name] || []).filter(t => t <= limit);
+  at.lockAsked = before('figures-lock-asked', at.window)[0] ?? null;
+  at.lockAnswered = before('figures-lock-answered', at.window)[0] ?? null;
+  const storage = before('figures-storage-answered', at.window);
+  at.storageRead = storage.length ? storage[storage.length - 1] : null;
+  // A browser without them: main's whole time before its window counts as its own.
+  if (at.lockAsked === null || at.lockAnswered === null || at.storageRead === null) {
+    at.lockAsked = at.lockAnswered = at.storageRead = at.runtime;
+  }
+  // The code page 932 table, when main read it between its folder and its window.
+  const table = run.codePage;
+  at.tableMade = table && table.made !== null && table.made >= at.storageRead ? table.made : null;
+  at.tableRead = at.tableMade !== null ? table.last : null;
+  const script = entry('tobimeku.js', 'script');
+  at.script = script ? script.end : null;
+  return at;
+}
+
+// Each step: [what, its point, the point it is counted from, that point's name].
+const stepRows = [
+  ['index.html received', 'page', null, 'navigation'],
+  ['start.js running', 'start', 'page', 'index.html'],
+  ...gameFiles.flatMap(file => [
+    [`${file}: last byte received`, `received ${file}`, 'start', 'start.js'],
+    [`${file}: whole and checked`, `checked ${file}`, `received ${file}`, 'last byte'],
+  ]),
+  ['WebAssembly compiled', 'compiled', 'checked tobimeku.wasm', '.wasm checked'],
+  ['files and module ready, game script added', 'ready', 'start', 'start.js'],
+  ['game script (tobimeku.js) from the cache', 'script', 'ready', 'ready'],
+  ['runtime initialised, main called', 'runtime', 'ready', 'ready'],
+  ['main asks for the one-game lock', 'lockAsked', 'runtime', 'runtime'],
+  ['the lock is answered', 'lockAnswered', 'lockAsked', 'lock asked'],
+  ['the player\'s folder read (IndexedDB)', 'storageRead', 'lockAnswered', 'lock answered'],
+  ['the code page 932 table begun', 'tableMade', 'storageRead', 'folder read'],
+  ['the code page 932 table read', 'tableRead', 'tableMade', 'table begun'],
+  ['window created', 'window', 'storageRead', 'folder read'],
+  ['first frame painted', 'painted', 'window', 'window'],
+  ['first white frame on the screen', 'white', 'painted', 'painted'],
+  ['title at rest', 'title', 'white', 'white frame'],
+];
+
+function printSteps(steps) {
+  row('step', 'ms', 'step ms', 'counted from');
+  for (const [what, key, from, fromName] of stepRows) {
+    const times = steps.map(s => s[key]).filter(t => t !== null && t !== undefined);
+    if (!times.length) continue;
+    const lengths = steps.filter(s => s[key] !== null && (from === null || s[from] !== null))
+                        .map(s => s[key] - (from === null ? 0 : s[from]));
+    row(`navigation → ${what}`, fixed(median(times)), fixed(median(lengths)), fromName);
+  }
+}
+
+// Where the time to the first white frame goes, one part after the other along the path
+// the start-up waits on; the parts add up to the whole (medians of each part, so their sum
+// may differ a little from the whole's median).
+function printWhereTimeGoes(steps) {
+  const parts = [
+    ['the page, its style sheet and loader until start.js runs', s => s.start],
+    ['the three game files downloaded and checked', s => s.downloaded - s.start],
+    ['compiling the WebAssembly after the last file', s => Math.max(0, s.ready - s.downloaded)],
+    ['tobimeku.js run, module instantiated, data unpacked', s => s.runtime - s.ready],
+    ['main until it asks for the one-game lock', s => s.lockAsked - s.runtime],
+    ['the one-game lock (Web Locks)', s => s.lockAnswered - s.lockAsked],
+    ['the player\'s folder read from IndexedDB', s => s.storageRead - s.lockAnswered],
+    ['the code page 932 table (Shift_JIS decoded code by code)', s => s.tableRead - s.tableMade],
+    ['main\'s rest until its window (the Game made, paths)',
+     s => s.window - s.storageRead - (s.tableRead - s.tableMade)],
+    ['window created until its first frame is painted', s => s.painted - s.window],
+    ['painted until the frame is on the screen', s => s.white - s.painted],
+  ];
+  const whole = median(steps.map(s => s.white));
+  console.log(`where the ${fixed(whole)} ms to the first white frame go (median of each part):`);
+  for (const [what, part] of parts) {
+    const ms = median(steps.map(part));
+    row(`  ${what}`, fixed(ms), `${fixed(100 * ms / whole)} %`, '');
+  }
+}
+
+// What the page transferred before its first frame, by Resource Timing (transferSize:
+// headers and the body as it travelled, 0 for what came from a cache), per file.
+function transferBeforeFirstFrame(run, steps) {
+  const before = run.entries.filter(e => e.end <= steps.painted);
+  return {entries: before, total: before.reduce((sum, e) => sum + e.transfer, 0)};
+}
+
+function printTransfers(run, steps) {
+  const {entries, total} = transferBeforeFirstFrame(run, steps);
+  row('file (how the page asked for it)', 'transferred', 'body sent', 'body', 'asked at ms', 'last byte ms');
+  for (const e of entries) {
+    row(`${plainName(e.name).slice(1) || 'index.html'} (${e.initiator})`, e.transfer, e.encoded, e.decoded,
+        fixed(e.start), fixed(e.end));
+  }
+  row('before the first frame', total, '', '', '', fixed(steps.painted));
+  const later = run.entries.filter(e => e.end > steps.painted);
+  for (const e of later) {
+    row(`after it: ${plainName(e.name).slice(1)} (${e.initiator})`, e.transfer, e.encoded, e.decoded, fixed(e.start),
+        fixed(e.end));
+  }
+  return total;
+}
+
+// nginx's own account of a visit: requests and body bytes, the offline cache's
+// downloads (which the page's Resource Timing does not see) included.
+function printServed(lines) {
+  const byPath = new Map();
+  for (const line of lines) {
+    const [, where, status, bytes] = line.split(' ');
+    const name = `${plainName(where)} ${status}`;
+    const seen = byPath.get(name) || {requests: 0, bytes: 0};
+    seen.requests += 1;
+    seen.bytes += Number(bytes);
+    byPath.set(name, seen);
+  }
+  const total = [...byPath.values()].reduce((sum, s) => sum + s.bytes, 0);
+  console.log(`the whole visit as nginx served it until the title was at rest: ${lines.length} requests, ` +
+              `${megabytes(total)} of bodies; by file (requests × path status: bytes):`);
+  console.log(`  ${[...byPath].map(([name, s]) => `${s.requests}× ${name}: ${s.bytes}`).join(', ')}`);
+}
+
+async function startupRun(server, {network = null, loadingBar = 0} = {}) {
+  const browser = await launch();
+  try {
+    const workers = [];
+    if (network) {
+      // The offline cache's worker starts during the visit: its downloads go over the
+      // same slow network (applied when the worker appears, so its very first request
+      // may pass unslowed).
+      browser.on('targetcreated', async target => {
+        if (target.type() !== 'service_worker') return;
+        try {
+          const session = await target.createCDPSession();
+          await session.send('Network.enable');
+          await session.send('Network.emulateNetworkConditions', {
+            offline: false, latency: network.latency,
+            downloadThroughput: network.download, uploadThroughput: network.upload,
+          });
+          workers.push('slowed');
+        } catch (error) {
+          workers.push(`not slowed (${error.message})`);
+        }
+      });
+    }
+    const served = server.served().length;
+    const game = await GamePage.open(browser, server.url, {
+      loadingBar,
+      before: network ? page => page.emulateNetworkConditions(network) : null,
+    });
+    const times = await game.waitForTitle(1500, network ? 180000 : 90000);
+    const timeline = await game.timeline();
+    return {...times, ...timeline, served: server.served().slice(served), workers};
+  } finally {
+    await browser.close();
+  }
+}
 
 async function startupFigures(site, runs) {
   const design = designTiming();
-  const server = await serve(site);
+  const server = await serveSite(site);
   const results = [];
   try {
-    for (let run = 1; run <= runs; ++run) {
-      const browser = await launch();
-      try {
-        const game = await GamePage.open(browser, server.url);
-        const times = await game.waitForTitle();
-        results.push(times);
-      } finally {
-        await browser.close();
-      }
-    }
+    for (let run = 1; run <= runs; ++run) results.push(await startupRun(server));
   } finally {
     await server.stop();
   }
-  const white = median(results.map(r => r.firstWhite));
-  const title = median(results.map(r => r.title));
-  const whiteToTitle = median(results.map(r => r.title - r.firstWhite));
-  console.log(`start-up (median of ${runs} runs, a fresh profile each; ms on the page's clock from the navigation's start)`);
-  row('measure', 'ms', 'by design', 'overhead', 'ratio');
-  for (const file of ['tobimeku.js', 'tobimeku.wasm', 'tobimeku.data']) {
-    const times = results.map(r => r.arrived[file]).filter(t => t !== undefined);
-    if (times.length) row(`navigation → ${file} received`, fixed(median(times)), '', '', '');
-  }
-  row('navigation → first white frame', fixed(white), '', '', '');
-  row('first white frame → title shown', fixed(whiteToTitle), design.total, fixed(whiteToTitle - design.total),
+  const steps = results.map(stepsOf);
+  console.log(`cold first visits over the loopback (median of ${runs}, a fresh profile each; ms on the ` +
+              'page\'s clock from the navigation\'s start; served by nginx with the shipped configuration)');
+  printSteps(steps);
+  const white = median(steps.map(s => s.white));
+  const title = median(steps.map(s => s.title));
+  const whiteToTitle = median(steps.map(s => s.title - s.white));
+  row('', 'ms', 'by design', 'overhead', 'ratio');
+  row('first white frame → title at rest', fixed(whiteToTitle), design.total, fixed(whiteToTitle - design.total),
       fixed(whiteToTitle / design.total, 2));
-  row('navigation → title shown', fixed(title), design.total, fixed(title - design.total),
+  row('navigation → title at rest', fixed(title), design.total, fixed(title - design.total),
       fixed(title / design.total, 2));
   console.log(`by design: ${design.white} ms white, the presents' fade ${design.fadeSteps} × ${design.fadePeriod} ms, ` +
               `the title's fade-in ${design.titleSteps} × ${design.titlePeriod} ms = ${design.total} ms ` +
-              `(scenes/presents_scene.cpp, scenes/title_scene.cpp)`);
-  console.log(`runs (white/title ms): ${results.map(r => `${fixed(r.firstWhite)}/${fixed(r.title)}`).join('  ')}`);
+              '(scenes/presents_scene.cpp, scenes/title_scene.cpp)');
+  console.log(`runs (painted/white/title ms): ${steps.map(s => `${fixed(s.painted)}/${fixed(s.white)}/${fixed(s.title)}`)
+      .join('  ')}`);
+  printWhereTimeGoes(steps);
+
+  console.log('\nthe first-frame download, as the browser transferred it (Resource Timing, gzip_static, ' +
+              'cold cache), first run:');
+  printTransfers(results[0], steps[0]);
+  const transferred = results.map((r, i) => transferBeforeFirstFrame(r, steps[i]).total);
+  console.log(`transferred before the first frame: median ${megabytes(median(transferred))} ` +
+              `(runs: ${transferred.join(', ')} bytes)`);
+  printServed(results[0].served);
+
+  record('firstDownload', median(transferred));
+  record('firstPaint', median(steps.map(s => s.painted)));
+  record('firstWhite', white);
+  record('title', title);
+  record('titleRatio', title / design.total);
 }
+
+// ---------------------------------------------------------------------------------------
+// A first visit over a slow network
+
+// DevTools' network emulation: 1.6 Mbit/s down, 750 kbit/s up, 150 ms more on each
+// request's round trip (throughputs in bytes a second).
+const slowNetwork = {download: 1.6e6 / 8, upload: 750e3 / 8, latency: 150};
+const loadingBarMs = 250;
+
+// The loading bar as sampled: when it showed no amount yet, how it filled, the longest it
+// stood still while filling, and how long it stood full before the game's window came.
+function printLoadingBar(samples) {
+  const shown = samples.filter(s => s.shown);
+  if (!shown.length) {
+    console.log('the loading bar was never seen (the game came within one sample)');
+    return;
+  }
+  const percent = s => (s.determinate && s.max > 0 ? 100 * s.value / s.max : null);
+  const filling = shown.filter(s => s.determinate);
+  const firstShown = shown[0].at;
+  const lastShown = shown[shown.length - 1].at;
+  const hidden = samples.find(s => s.at > lastShown && !s.shown);
+  console.log(`the loading bar, sampled every ${loadingBarMs} ms: on the screen from ${seconds(firstShown)} to ` +
+              `${hidden ? seconds(hidden.at) : 'the end'} (${shown.length} samples)`);
+  if (filling.length && filling[0].at > firstShown) {
+    console.log(`  moving without an amount (indeterminate) from ${seconds(firstShown)} to ${seconds(filling[0].at)}, ` +
+                'until start.js set the download\'s size');
+  }
+  if (!filling.length) return;
+  const full = filling.find(s => s.value >= s.max);
+  const fillingEnd = full ? full.at : lastShown;
+  let longest = {ms: 0, from: filling[0].at, value: 0};
+  let since = filling[0];
+  for (const s of filling) {
+    if (s.at > fillingEnd) break;
+    if (s.value !== since.value) since = s;
+    if (s.at - since.at > longest.ms) longest = {ms: s.at - since.at, from: since.at, value: percent(since)};
+  }
+  console.log(`  filling from ${seconds(filling[0].at)} (${fixed(percent(filling[0]))} %) to ` +
+              `${full ? `full at ${seconds(full.at)}` : `${fixed(percent(filling[filling.length - 1]), 1)} % at its last sample`}; ` +
+              'longest still while filling: ' + (longest.ms > 0 ?
+                  `${fixed(longest.ms)} ms (at ${fixed(longest.value)} %, from ${seconds(longest.from)})` :
+                  `under ${loadingBarMs} ms (it had moved at every sample)`));
+  if (full) {
+    console.log(`  full for ${fixed(lastShown - full.at + loadingBarMs / 2)} ms (± ${loadingBarMs / 2}) before the ` +
+                'game\'s window replaced it (the last checks, the runtime, main until its first frame)');
+  }
+  const marks = [];
+  for (let t = 1000; t <= lastShown + 1000; t += 1000) {
+    const last = [...samples].reverse().find(s => s.at <= t);
+    marks.push(`${t / 1000} s ${!last || !last.shown ? (last && last.at > firstShown ? 'game' : '-') :
+        last.determinate ? `${fixed(percent(last))} %` : 'moving'}`);
+  }
+  console.log(`  every second: ${marks.join(', ')}`);
+  return longest.ms;
+}
+
+async function throttledFigures(site) {
+  const design = designTiming();
+  const server = await serveSite(site);
+  let result = null;
+  try {
+    result = await startupRun(server, {network: slowNetwork, loadingBar: loadingBarMs});
+  } finally {
+    await server.stop();
+  }
+  const steps = stepsOf(result);
+  console.log(`one cold first visit over DevTools' emulated network: ${slowNetwork.download * 8 / 1e6} Mbit/s down, ` +
+              `${slowNetwork.upload * 8 / 1e3} kbit/s up, ${slowNetwork.latency} ms latency (the offline cache's ` +
+              `worker: ${result.workers.join(', ') || 'none started before the title'})`);
+  printSteps([steps]);
+  row('navigation → title at rest against the design', fixed(steps.title), design.total,
+      fixed(steps.title - design.total), fixed(steps.title / design.total, 2));
+  printWhereTimeGoes([steps]);
+  const {total} = transferBeforeFirstFrame(result, steps);
+  console.log(`transferred before the first frame: ${megabytes(total)}; at ${slowNetwork.download * 8 / 1e6} Mbit/s ` +
+              `that alone takes ${seconds(1000 * total / slowNetwork.download)}`);
+  const still = printLoadingBar(result.loadingBar || []);
+  printServed(result.served);
+  record('slowFirstWhite', steps.white);
+  record('slowTitle', steps.title);
+  record('slowBarStill', still);
+}
+
+// ---------------------------------------------------------------------------------------
+// At rest
 
 // CPU seconds of the browser's processes by type, as the browser itself counts them.
 async function processTimes(browser) {
@@ -490,8 +452,9 @@ const yardstickPage = '<!DOCTYPE html><meta charset="utf-8"><title>yardstick</ti
 
 // What a page costs over `seconds` once `settle` has brought it to rest: its callbacks by
 // kind, the renderer's main-thread times (Performance.getMetrics), the CPU time of the
-// browser's processes by type and the renderer threads' context switches.
-async function measureAtRest(url, seconds, settle) {
+// browser's processes by type and the renderer threads' context switches. The window is
+// the measurement itself: the page is left alone for it.
+async function measureAtRest(seconds, settle) {
   const browser = await launch();
   try {
     const page = await browser.newPage();
@@ -534,25 +497,30 @@ const callbackKinds = ['setTimeout', 'setInterval', 'requestAnimationFrame', 'Me
 const mainThreadMetrics = ['TaskDuration', 'ScriptDuration', 'LayoutDuration', 'RecalcStyleDuration'];
 
 async function restFigures(site, seconds) {
-  const server = await serve(site, {pages: {'yardstick.html': yardstickPage}});
+  const server = await serveSite(site);
+  const pages = await servePages(site, {'yardstick.html': yardstickPage});
   let game = null;
   let yardstick = null;
   try {
-    game = await measureAtRest(server.url, seconds, async page => {
+    game = await measureAtRest(seconds, async page => {
       const watched = new GamePage(page);
       await watched.watchNextDocument();
       await page.goto(server.url, {waitUntil: 'load'});
       await watched.waitForTitle();
       await watched.pointAt(...restingPoint, false);
+      // The whole face arrives after the first frame: the page is at rest once it has.
+      await waitFor('no whole font', () => page.evaluate(() => performance.getEntriesByType('resource')
+          .some(e => /\/fonts\/ipag\.[0-9a-f]{12}\.ttf$/.test(e.name) && e.responseEnd > 0)), 60000);
       await sleep(2000);
     });
-    yardstick = await measureAtRest(`${server.url}yardstick.html`, seconds, async page => {
-      await page.goto(`${server.url}yardstick.html`, {waitUntil: 'load'});
+    yardstick = await measureAtRest(seconds, async page => {
+      await page.goto(`${pages.url}yardstick.html`, {waitUntil: 'load'});
       await page.mouse.move(512, 384);
       await sleep(2000);
     });
   } finally {
     await server.stop();
+    await pages.stop();
   }
   const ratio = (a, b) => (b > 0 ? fixed(a / b, 2) : '-');
   const line = (label, key, digits) =>
@@ -569,12 +537,15 @@ async function restFigures(site, seconds) {
   if ('switches' in game.perSecond) line('renderer threads\' context switches', 'switches', 1);
   console.log('(CPU from SystemInfo.getProcessInfo, counted by the kernel in 10 ms ticks; the ' +
               'protocol\'s own reads fall inside the window)');
+  record('restCallbacks', game.perSecond.callbacks);
 }
 
-async function blendFigures(benchFolder, nativeJson) {
-  const page = '<!DOCTYPE html><meta charset="utf-8"><title>blends</title>' +
-               '<script src="tobimeku_web_blend_bench.js"></script>';
-  const server = await serve(benchFolder, {pages: {'index.html': page}});
+// ---------------------------------------------------------------------------------------
+// Blends and the present
+
+// The benchmark page in a browser of its own: its figures by name, from its "name value"
+// lines and its "name µs ratio" lines (the ratio as name.ratio).
+async function benchPageFigures(url) {
   const browser = await launch();
   const lines = [];
   try {
@@ -587,7 +558,7 @@ async function blendFigures(benchFolder, nativeJson) {
       if (text === 'done') finished();
     });
     tab.on('pageerror', error => lines.push(`page error: ${error.message}`));
-    await tab.goto(server.url, {waitUntil: 'load'});
+    await tab.goto(url, {waitUntil: 'load'});
     let timer = null;
     const limit = new Promise((resolve, reject) => {
       timer = setTimeout(() => reject(new Error(
@@ -596,47 +567,108 @@ async function blendFigures(benchFolder, nativeJson) {
     await Promise.race([done, limit]).finally(() => clearTimeout(timer));
   } finally {
     await browser.close();
+  }
+  const figures = {};
+  for (const line of lines) {
+    const [name, value, ratio] = line.split(' ');
+    if (value !== undefined) figures[name] = Number.isNaN(Number(value)) ? value : Number(value);
+    if (ratio !== undefined) figures[`${name}.ratio`] = Number(ratio);
+  }
+  if (!figures.memcpy) throw new Error(`the benchmark page printed no memcpy time: ${lines.join(' | ')}`);
+  return figures;
+}
+
+// The median of each numeric figure over the sets, and its values as `${key}.all`.
+function medianOfSets(sets) {
+  const merged = {};
+  for (const key of Object.keys(sets[0])) {
+    const values = sets.map(set => set[key]).filter(value => value !== undefined);
+    if (typeof values[0] !== 'number') {
+      merged[key] = values[0];
+      continue;
+    }
+    merged[key] = median(values);
+    merged[`${key}.all`] = values;
+  }
+  return merged;
+}
+
+// Memory-bound rows move with where a process's pages fall in the caches, so a figure is the
+// median over several processes: browsers launched one after the other, native runs.
+const benchLaunches = 3;
+
+async function blendFigures(benchFolder, nativeReports) {
+  const page = '<!DOCTYPE html><meta charset="utf-8"><title>blends</title>' +
+               '<script src="tobimeku_web_blend_bench.js"></script>';
+  const server = await servePages(benchFolder, {'index.html': page});
+  const sets = [];
+  try {
+    for (let i = 0; i < benchLaunches; ++i) sets.push(await benchPageFigures(server.url));
+  } finally {
     await server.stop();
   }
-  const wasm = {};
-  for (const line of lines) {
-    const [name, value] = line.split(' ');
-    if (value !== undefined) wasm[name] = Number.isNaN(Number(value)) ? value : Number(value);
-  }
-  if (!wasm.memcpy) throw new Error(`the benchmark page printed no memcpy time: ${lines.join(' | ')}`);
-
-  const native = {};
-  if (nativeJson !== '-') {
-    const report = JSON.parse(fs.readFileSync(nativeJson, 'utf8'));
-    for (const b of report.benchmarks) native[b.name.replace(/^BM_/, '').replace(/\/.*/, '')] = b;
-  }
+  const wasm = medianOfSets(sets);
+  // Each native report by benchmark: median_us and ratio_to_memcpy.
+  const nativeSets = nativeReports.map(file => {
+    const set = {};
+    for (const b of JSON.parse(fs.readFileSync(file, 'utf8')).benchmarks) {
+      const name = b.name.replace(/^BM_/, '').replace(/\/.*/, '');
+      set[`${name}.us`] = b.median_us;
+      set[`${name}.ratio`] = b.ratio_to_memcpy;
+    }
+    return set;
+  });
+  const native = nativeSets.length ? medianOfSets(nativeSets) : {};
   const blends = ['CopyFaded', 'CopyBlended', 'CopyBlendedMmx'];
-  console.log(`blends on 800×600 pictures (${wasm.bytes} bytes), as ratios to one memcpy of the same bytes`);
+  console.log(`blends on 800×600 pictures (${wasm.bytes} bytes), as ratios to one memcpy of the same bytes; ` +
+              `medians over ${benchLaunches} browsers and ${nativeSets.length} native runs (in WebAssembly each ` +
+              'sample is taken right after one of the memcpy, and the ratio is the median of the samples\' own)');
   console.log(`WebAssembly rows: ${wasm.kernels}` +
-              (wasm.kernels === 'sse2' ? ' (the SSE2 rows on WebAssembly\'s 128-bit vectors)' : ' (not the vector rows)'));
+              (wasm.kernels === 'scalar' ? ' (not the vector rows)' : ' (effects/blend_wasm_simd.cpp)'));
   row('blend', 'wasm µs', 'wasm ratio', 'native µs', 'nat. ratio', 'wasm/native');
-  const nativeMemcpy = native.GfxMemcpy ? native.GfxMemcpy.median_us : null;
+  const nativeMemcpy = native['GfxMemcpy.us'] ?? null;
   row('memcpy', fixed(wasm.memcpy, 1), '1.00', fixed(nativeMemcpy, 1), nativeMemcpy ? '1.00' : '-',
       nativeMemcpy ? fixed(wasm.memcpy / nativeMemcpy, 2) : '-');
   for (const name of blends) {
-    const ratio = wasm[name] / wasm.memcpy;
-    const n = native[name];
-    const nativeRatio = n ? n.ratio_to_memcpy : null;
-    row(name, fixed(wasm[name], 1), fixed(ratio, 2), fixed(n ? n.median_us : null, 1), fixed(nativeRatio, 2),
+    const ratio = wasm[`${name}.ratio`];
+    const nativeRatio = native[`${name}.ratio`] ?? null;
+    row(name, fixed(wasm[name], 1), fixed(ratio, 2), fixed(native[`${name}.us`], 1), fixed(nativeRatio, 2),
         nativeRatio ? fixed(ratio / nativeRatio, 2) : '-');
+    record(`${name}.wasm`, ratio);
+    record(`${name}.native`, nativeRatio);
   }
   console.log('the reference (one byte at a time) rows in WebAssembly over the same bytes:');
   row('rows', 'wasm µs', 'wasm ratio', 'vector gain', '', '');
   for (const name of blends) {
     const reference = wasm[`scalar.${name}`];
-    row(`${name}, reference rows`, fixed(reference, 1), fixed(reference / wasm.memcpy, 2),
+    row(`${name}, reference rows`, fixed(reference, 1), fixed(wasm[`scalar.${name}.ratio`], 2),
         fixed(reference / wasm[name], 2), '', '');
   }
   console.log('wasm/native: the ratio to memcpy in the browser over the native one (1 = the same cost ' +
               'relative to a copy); the last column of the memcpy row compares the copies themselves.');
+  const spread = (set, key) => (set[`${key}.all`] || []).map(v => fixed(v, 2)).join(', ') || '-';
+  for (const name of ['CopyFaded', 'CopyBlended']) {
+    console.log(`${name}'s ratios one by one: WebAssembly ${spread(wasm, `${name}.ratio`)}; ` +
+                `native ${spread(native, `${name}.ratio`)}`);
+  }
   console.log('The game\'s cross-fades take CopyBlendedMmx only where the processor reports MMX ' +
               '(effects/cpu_features.cpp), so in the browser they take CopyBlended.');
+
+  console.log(`\npresenting a whole 800×600 frame, against the same memcpy of the frame's ${wasm.bytes} bytes ` +
+              `(the canvas takes ${wasm.rgbaBytes} bytes of RGBA)`);
+  row('part', 'wasm µs', 'ratio', '', '', '');
+  row('reorder into RGBA (canvas_pixels.cpp)', fixed(wasm['present.reorder'], 1),
+      fixed(wasm['present.reorder.ratio'], 2), '', '', '');
+  row('putImageData of the heap\'s view', fixed(wasm['present.putImageData'], 1),
+      fixed(wasm['present.putImageData.ratio'], 2), '', '', '');
+  row('the present, both', fixed(wasm.present, 1), fixed(wasm['present.ratio'], 2), '', '', '');
+  console.log(`the present's ratios one by one: ${spread(wasm, 'present.ratio')}`);
+  console.log('(the canvas\'s own drawing to the screen afterwards, in the compositor, is not in these)');
+  record('present', wasm['present.ratio']);
 }
+
+// ---------------------------------------------------------------------------------------
+// Screenshots
 
 async function shotFigures(site, folder) {
   fs.mkdirSync(folder, {recursive: true});
@@ -650,8 +682,8 @@ async function shotFigures(site, folder) {
     await page.screenshot({path: file});
     taken.push(file);
   };
-  // The artwork and the font held back half-way: the loading screen with its progress.
-  const server = await serve(site, {held: 'tobimeku.data'});
+  // The artwork and the game's glyphs held back half-way: the loading screen with its bar.
+  const server = await serveSite(site, {held: 'tobimeku.data'});
   const browser = await launch();
   try {
     const game = await GamePage.open(browser, server.url, {waitUntil: 'domcontentloaded'});
@@ -663,7 +695,8 @@ async function shotFigures(site, folder) {
     server.release();
 
     // The presents: its first white frame, then the logo half faded in.
-    await waitFor('no white frame', async () => (await game.watch()).firstWhite !== null, 60000, 20);
+    await waitFor('no white frame', async () => (await game.watch()).firstWhite !== null, 60000, 20)
+        .catch(async error => { throw new Error(`${error.message}${await game.says()}`); });
     await shot(game.page, 'presents-white');
     // Half-way through the presents' fade, by its design timing.
     const design = designTiming();
@@ -697,7 +730,7 @@ async function shotFigures(site, folder) {
   }
 
   // The title at two device pixels per CSS pixel: the picture must stay sharp.
-  const sharp = await serve(site);
+  const sharp = await serveSite(site);
   const retina = await launch({deviceScaleFactor: 2});
   try {
     const game = await GamePage.open(retina, sharp.url);
@@ -712,16 +745,72 @@ async function shotFigures(site, folder) {
 }
 
 // ---------------------------------------------------------------------------------------
+// The summary: each figure beside the one measured before
+
+// What this script measured before the site was versioned with a small first download
+// (the whole face in tobimeku.data) and before the frame was reordered for the canvas in
+// the module (a loop over the pixels in JavaScript), and the goals set then.
+const summaryRows = [
+  {what: 'the whole site, gzip -9', key: 'siteGz', before: 5.44e6, show: megabytes},
+  {what: 'first-frame download, transferred', key: 'firstDownload', before: 5.44e6, goal: 1.5e6, show: megabytes},
+  {what: 'navigation → first frame painted', key: 'firstPaint', show: v => `${fixed(v)} ms`},
+  {what: 'navigation → first white frame', key: 'firstWhite', before: 1947, goal: 400, show: v => `${fixed(v)} ms`},
+  {what: 'navigation → title at rest', key: 'title', before: 4480, show: v => `${fixed(v)} ms`},
+  {what: '  against the presents\' design', key: 'titleRatio', before: 1.83, goal: 1.15, show: v => `${fixed(v, 2)}×`},
+  ...['CopyFaded', 'CopyBlended'].map(name => ({
+    what: `${name}: wasm ratio / native ratio`, key: `${name}.wasm`, native: `${name}.native`,
+    before: {CopyFaded: [4.12, 1.19], CopyBlended: [6.66, 2.40]}[name], goal: 1.5,
+  })),
+  {what: 'present 800×600, ratio to memcpy', key: 'present', goal: 2, show: v => `${fixed(v, 2)}×`},
+  {what: 'slow network: navigation → first white', key: 'slowFirstWhite', show: v => seconds(v)},
+  {what: 'slow network: navigation → title', key: 'slowTitle', show: v => seconds(v)},
+  {what: 'slow network: bar\'s longest still', key: 'slowBarStill',
+   show: v => (v > 0 ? `${fixed(v)} ms` : `< ${loadingBarMs} ms`)},
+  {what: 'callbacks a second at rest', key: 'restCallbacks', show: v => fixed(v, 2)},
+];
+
+function printSummary(file) {
+  const now = {};
+  for (const line of fs.readFileSync(file, 'utf8').split('\n').filter(Boolean)) {
+    const {key, value} = JSON.parse(line);
+    now[key] = value;
+  }
+  const pad = (text, width) => String(text).padStart(width);
+  console.log(`${'figure'.padEnd(42)}${pad('before', 18)}${pad('now', 18)}${pad('goal', 12)}  met`);
+  for (const r of summaryRows) {
+    let before = '-';
+    let value = now[r.key];
+    let shown = '-';
+    if (r.native) {
+      // A blend: its ratio to memcpy in WebAssembly and natively, and the one over the other.
+      const ratios = (wasm, native) => `${fixed(wasm, 2)}/${fixed(native, 2)}=${fixed(wasm / native, 2)}×`;
+      before = ratios(...r.before);
+      value = now[r.key] / now[r.native];
+      shown = now[r.key] !== undefined ? ratios(now[r.key], now[r.native]) : '-';
+    } else {
+      if (r.before !== undefined) before = r.show(r.before);
+      if (value !== undefined) shown = r.show(value);
+    }
+    const goal = r.goal === undefined ? '' : `≤ ${r.show ? r.show(r.goal) : `${r.goal}×`}`;
+    const met = r.goal === undefined || value === undefined || Number.isNaN(value) ? '' : value <= r.goal ? 'yes' : 'no';
+    console.log(`${r.what.padEnd(42)}${pad(before, 18)}${pad(shown, 18)}${pad(goal, 12)}  ${met}`);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
 
 const [command, ...args] = process.argv.slice(2);
 const commands = {
   startup: () => startupFigures(args[0], Number(args[1] || 5)),
+  throttled: () => throttledFigures(args[0]),
   rest: () => restFigures(args[0], Number(args[1] || 10)),
-  blends: () => blendFigures(args[0], args[1] || '-'),
+  blends: () => blendFigures(args[0], args.slice(1)),
   shots: () => shotFigures(args[0], args[1] || '/tmp/tobimeku-web-shots'),
+  summary: () => printSummary(args[0]),
 };
 if (!commands[command] || !args[0]) {
-  console.error('usage: node bench/web/figures.mjs startup|rest|blends|shots <folder> [argument]');
+  console.error('usage: node bench/web/figures.mjs startup|throttled|rest|blends|shots|summary <folder or file> ' +
+                '[argument]');
   process.exit(2);
 }
 try {
@@ -730,5 +819,5 @@ try {
   console.error(`web figures (${command}): ${error.message}`);
   process.exitCode = 1;
 } finally {
-  for (const folder of temporaries) fs.rmSync(folder, {recursive: true, force: true});
+  removeTemporaries();
 }
