@@ -49,13 +49,11 @@ set(web_waiting_calls tobimeku_page_wait tobimeku_page_load_storage tobimeku_pag
   tobimeku_page_wait_for_whole_font)
 list(JOIN web_waiting_calls "," web_waiting_list)
 
-# The part of the gothic that draws the game's own texts, for the first download: every
-# character of the game's string literals and the usual ones of names and numbers
-# (scripts/game-characters.py), cut from the whole face with its outlines and hinting as
-# they are, so it draws them exactly as the whole face does. The whole face follows the
-# first frame (web_font.js).
-find_program(PYFTSUBSET pyftsubset REQUIRED)
-set(game_font ${CMAKE_BINARY_DIR}/game-font/ipag.ttf)
+# The part of the gothic that draws the game's own texts, for the first download, cut from
+# the whole face with its outlines and hinting as they are, so it draws them exactly as
+# the whole face does, and named as its licence asks of a derived font
+# (scripts/game-font.py). The whole face follows the first frame (web_font.js).
+set(game_font ${CMAKE_BINARY_DIR}/game-font/tobimeku-gothic-part.ttf)
 set(game_font_folders)
 set(game_font_texts)
 foreach(folder base game gfx effects ranking widgets cards scenes app platform/web)
@@ -65,11 +63,9 @@ foreach(folder base game gfx effects ranking widgets cards scenes app platform/w
   list(APPEND game_font_texts ${texts})
 endforeach()
 add_custom_command(OUTPUT ${game_font}
-  COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/game-characters.py ${game_font_folders}
-    > ${CMAKE_BINARY_DIR}/game-font/characters.txt
-  COMMAND ${PYFTSUBSET} ${TOBIMEKU_WEB_FONT} --text-file=${CMAKE_BINARY_DIR}/game-font/characters.txt
-    --notdef-outline --output-file=${game_font}
-  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/game-characters.py ${TOBIMEKU_WEB_FONT} ${game_font_texts}
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/game-font.py ${TOBIMEKU_WEB_FONT} ${game_font}
+    ${game_font_folders}
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/game-font.py ${TOBIMEKU_WEB_FONT} ${game_font_texts}
   COMMENT "Cutting the game's own characters from the gothic")
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/game-font)
 add_custom_target(tobimeku_game_font DEPENDS ${game_font})
@@ -94,7 +90,7 @@ target_link_options(tobimeku PRIVATE
   # before the game starts. (SHELL: keeps each option with its value: CMake drops repeated
   # options otherwise.)
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/res@/tobimeku/res"
-  "SHELL:--preload-file ${game_font}@/fonts/game/ipag.ttf"
+  "SHELL:--preload-file ${game_font}@/fonts/game/tobimeku-gothic-part.ttf"
   "SHELL:--exclude-file *.png")
 
 # The page itself: the HTML, its style and loader, the manifest, the offline cache (sw.js)

@@ -67,7 +67,7 @@ web_packages=(
   # building them with it (zlib with its own Makefile)
   dpkg-dev make
   # cutting the game's own characters from the gothic for the site's first download
-  fonttools
+  python3-fonttools
   # the browser the site's tests drive, and npm, which brings the pinned driver for it
   chromium npm
   # the host the site's tests serve it from, with the shipped configuration

@@ -200,9 +200,11 @@ compiler-rt and the dlmalloc allocator.
 
 The game's text is drawn with the font IPAGothic (IPAゴシック),
 version $(upstream "$font") (Debian package fonts-ipafont-gothic $font),
-packed into tobimeku.data. It is under the IPA Font License
-Agreement v1.0, which comes with the font in
-fonts/LICENSE-IPAfont.txt.
+served unchanged in fonts/, and with Tobimeku Gothic Part, the
+characters of the game's own texts cut from it and packed into
+tobimeku.data, a derived program of it (fonts/TobimekuGothicPart-
+README.txt). Both are under the IPA Font License Agreement v1.0,
+which comes with the font in fonts/LICENSE-IPAfont.txt.
 EOF
 
   quote_png

@@ -1,13 +1,14 @@
 // The game's font face in the page (linked with --js-library; web_page.h declares the
 // calls), and when the offline cache may start. The site's first download carries only the part of the gothic that draws the
-// game's own texts, at /fonts/game/ipag.ttf; the whole face (fonts/ipag.ttf of the site)
+// game's own texts, at /fonts/game/tobimeku-gothic-part.ttf; the whole face
+// (fonts/ipag.ttf of the site)
 // is fetched once the first frame is drawn, for the texts a player brings: a typed name,
 // the names of a stored ranking. The page's menus, boxes and name field use the same face
 // through a FontFace, the part first, the whole once it is there.
 
 var LibraryTobimekuFont = {
   $TobimekuFont: {
-    partPath: '/fonts/game/ipag.ttf',
+    partPath: '/fonts/game/tobimeku-gothic-part.ttf',
     state: 'idle',  // idle, fetching, arrived, failed
     bytes: null,    // the whole face, until it is placed in the file system
     placed: null,   // where it was placed
