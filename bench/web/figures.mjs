@@ -464,7 +464,7 @@ async function measureAtRest(seconds, settle) {
     await session.send('Performance.enable');
     const metrics = async () => Object.fromEntries(
       (await session.send('Performance.getMetrics')).metrics.map(m => [m.name, m.value]));
-    await page.evaluate(() => window.tobimekuCallbacks.reset());
+    await page.evaluate(() => window.tobimekuScheduler.reset());
     const before = await metrics();
     const processesBefore = await processTimes(browser);
     const pids = processesBefore ? processesBefore.renderers : [];
@@ -475,7 +475,11 @@ async function measureAtRest(seconds, settle) {
     const switchesAfter = switches(pids);
     const processesAfter = await processTimes(browser);
     const after = await metrics();
-    const counts = await page.evaluate(() => ({...window.tobimekuCallbacks.counts}));
+    const counts = await page.evaluate(() => {
+      const byKind = {};
+      for (const {kind} of window.tobimekuScheduler.fired) byKind[kind] = (byKind[kind] || 0) + 1;
+      return byKind;
+    });
     const perSecond = {};
     perSecond.callbacks = Object.values(counts).reduce((a, b) => a + b, 0) / elapsed;
     for (const kind of callbackKinds) perSecond[kind] = (counts[kind] || 0) / elapsed;

@@ -317,57 +317,9 @@ function sampleLoadingBar(intervalMs) {
   }, intervalMs);
 }
 
-// Counts every callback the page's scheduler runs, by kind: timeouts, intervals,
-// animation frames, messages through MessageChannel ports or to the window.
-export function countCallbacks() {
-  const counts = {};
-  const note = kind => { counts[kind] = (counts[kind] || 0) + 1; };
-  for (const name of ['setTimeout', 'setInterval']) {
-    const real = window[name];
-    window[name] = function(callback, ...rest) {
-      if (typeof callback !== 'function') return real.call(window, callback, ...rest);
-      return real.call(window, function() {
-        note(name);
-        return callback.apply(this, arguments);
-      }, ...rest);
-    };
-  }
-  const realFrame = window.requestAnimationFrame;
-  window.requestAnimationFrame = function(callback) {
-    return realFrame.call(window, time => {
-      note('requestAnimationFrame');
-      return callback(time);
-    });
-  };
-  const wrapped = new WeakMap();
-  const counting = (kind, listener) => {
-    if (typeof listener !== 'function') return listener;
-    if (!wrapped.has(listener)) {
-      wrapped.set(listener, function(event) {
-        note(kind);
-        return listener.call(this, event);
-      });
-    }
-    return wrapped.get(listener);
-  };
-  for (const [target, kind] of [[MessagePort.prototype, 'MessageChannel'], [window, 'window message']]) {
-    const add = target.addEventListener;
-    const remove = target.removeEventListener;
-    target.addEventListener = function(type, listener, options) {
-      return add.call(this, type, type === 'message' ? counting(kind, listener) : listener, options);
-    };
-    target.removeEventListener = function(type, listener, options) {
-      return remove.call(this, type, type === 'message' ? counting(kind, listener) : listener, options);
-    };
-  }
-  const onmessage = Object.getOwnPropertyDescriptor(MessagePort.prototype, 'onmessage');
-  Object.defineProperty(MessagePort.prototype, 'onmessage', {
-    configurable: true,
-    get() { return onmessage.get.call(this); },
-    set(listener) { onmessage.set.call(this, counting('MessageChannel', listener)); },
-  });
-  window.tobimekuCallbacks = {counts, reset() { for (const k in counts) delete counts[k]; }};
-}
+// Counts every callback the page's scheduler runs (timeouts, intervals, animation frames,
+// messages), as the tests' at-rest check does: window.tobimekuScheduler.fired lists them.
+export const countCallbacks = testsRequire('./browser/support.js').countScheduledCallbacks;
 
 // ---------------------------------------------------------------------------------------
 // The game's page

@@ -27,7 +27,7 @@ struct FirstTick {
 };
 using Does = FirstTick::Does;
 
-struct TimerSpec {
+struct PlannedTimer {
   std::uint32_t intervalMs;
   FirstTick firstTick;
 };
@@ -43,15 +43,15 @@ struct Turn {
 
 struct TimerCase {
   const char* name;
-  std::vector<TimerSpec> timers;  // started at 0
+  std::vector<PlannedTimer> timers;  // started at 0
   std::vector<Turn> turns;
 };
 
 // Runs a case's timers on a table and logs every tick; the clock is the test's.
 class TimerScript {
  public:
-  explicit TimerScript(const std::vector<TimerSpec>& specs) {
-    for (const TimerSpec& spec : specs) StartTimer(spec);
+  explicit TimerScript(const std::vector<PlannedTimer>& planned) {
+    for (const PlannedTimer& timer : planned) StartTimer(timer);
   }
 
   std::string RunTurn(std::int64_t atMs) {
@@ -83,13 +83,13 @@ class TimerScript {
     }
   };
 
-  void StartTimer(const TimerSpec& spec) {
+  void StartTimer(const PlannedTimer& timer) {
     receivers.push_back(std::make_unique<Receiver>());
     Receiver& receiver = *receivers.back();
     receiver.script = this;
     receiver.label = char('A' + receivers.size() - 1);
-    receiver.firstTick = spec.firstTick;
-    receiver.id = table.Start(spec.intervalMs, receiver, clock);
+    receiver.firstTick = timer.firstTick;
+    receiver.id = table.Start(timer.intervalMs, receiver, clock);
     ASSERT_NE(receiver.id, 0u);
   }
 

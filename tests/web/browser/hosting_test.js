@@ -10,11 +10,11 @@
 const childProcess = require('child_process');
 const fs = require('fs');
 const http = require('http');
-const net = require('net');
 const path = require('path');
 const zlib = require('zlib');
 const {TestFailure, check, runBrowserTest, sceneFrames, sleep} = require('./support');
 const {readSite} = require('./site_version');
+const {freePort} = require('./site_server');
 
 const second = 1767225600;
 const serveWeb = path.resolve(__dirname, '../../../scripts/serve-web.sh');
@@ -97,17 +97,6 @@ function checkSecurity(what, answer, policy) {
         answer.headers['permissions-policy'].includes(`${feature}=()`),
         `${what}: ${feature} not closed`);
   }
-}
-
-async function freePort() {
-  return new Promise((resolve, reject) => {
-    const probe = net.createServer();
-    probe.once('error', reject);
-    probe.listen(0, '127.0.0.1', () => {
-      const {port} = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
 }
 
 // scripts/serve-web.sh on a free port, until stopped.

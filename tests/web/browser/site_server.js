@@ -166,5 +166,6 @@ async function startServer(root, {faults = false} = {}) {
 
 module.exports = {
   startServer,
-  nginx
+  nginx,
+  freePort
 };

@@ -977,6 +977,7 @@ module.exports = {
   slotCentre,
   clockRect,
   playerFolder,
+  countScheduledCallbacks,
 };
 
 if (require.main === module && process.argv[2] === '--check-packages') {
