@@ -16,7 +16,6 @@ var LibraryShiftJisCodec = {
 
     read: function() {
       if (Cp932.pairs) return;
-      var decoder = new TextDecoder('shift_jis', {fatal: true});
       var pairs = new Map();
       var codes = new Map();
       for (var single = 0; single < 0x100; ++single) {
@@ -30,18 +29,32 @@ var LibraryShiftJisCodec = {
       for (var lead = 0x81; lead <= 0xFC; ++lead)
         if (Cp932.isLead(lead) && lead !== 0xED && lead !== 0xEE) leads.push(lead);
       leads.push(0xED, 0xEE);
+      // Every pair is decoded in one call, each followed by a line feed (never a trail
+      // byte), which the decoder always reads as itself: a pair with a character gives one
+      // line of that one character; one without gives U+FFFD, with the trail byte after it
+      // where that byte is ASCII. Decoding the pairs one at a time took a tenth of a second
+      // of the game's start.
+      var trails = [];
+      for (var trail = 0x40; trail <= 0xFC; ++trail)
+        if (trail !== 0x7F) trails.push(trail);
+      var all = new Uint8Array(leads.length * trails.length * 3);
+      var at = 0;
       leads.forEach(function(lead) {
-        for (var trail = 0x40; trail <= 0xFC; ++trail) {
-          if (trail === 0x7F) continue;
-          var character;
-          try {
-            character = decoder.decode(new Uint8Array([lead, trail]));
-          } catch (error) {
-            continue;
-          }
+        trails.forEach(function(trail) {
+          all[at++] = lead;
+          all[at++] = trail;
+          all[at++] = 0x0A;
+        });
+      });
+      var lines = new TextDecoder('shift_jis').decode(all).split('\n');
+      var line = 0;
+      leads.forEach(function(lead) {
+        trails.forEach(function(trail) {
+          var character = lines[line++];
+          if (character.length !== 1 || character === '\uFFFD') return;
           pairs.set(lead << 8 | trail, character);
           if (!codes.has(character)) codes.set(character, [lead, trail]);
-        }
+        });
       });
       // Six characters have a JIS form beside the full-width one the table gives (the wave
       // dash as input methods type it, the minus sign...): both are written as the one

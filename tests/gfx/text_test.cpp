@@ -107,6 +107,34 @@ TEST(ShiftJisToUtf8, ABrokenCharacterKeepsTheByteAfterIt) {
   }
 }
 
+// Code page 932 as Windows has it, on every system's converter: the NEC rows and both
+// copies of the IBM rows read, and of two codes for one character the one Windows writes.
+TEST(ShiftJisToUtf8, CodePage932ReadsEveryRowAndWritesWindowsChoice) {
+  const struct {
+    std::string shiftJis;
+    std::string utf8;
+  } read[] = {
+      {"\x81\x40", "\u3000"}, {"\x81\x60", "\uFF5E"}, {"\x87\x40", "\u2460"},
+      {"\x87\x90", "\u2252"}, {"\xED\x40", "\u7E8A"}, {"\xEE\xEF", "\u2170"},
+      {"\xFA\x40", "\u2170"}, {"\xFA\x5C", "\u7E8A"}, {"\xFC\x4B", "\u9ED1"},
+  };
+  for (const auto& c : read) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(ShiftJisToUtf8(c.shiftJis), c.utf8);
+  }
+  const struct {
+    std::string utf8;
+    std::string shiftJis;
+  } written[] = {
+      {"\u2252", "\x81\xE0"}, {"\u7E8A", "\xFA\x5C"}, {"\u2170", "\xFA\x40"},
+      {"\u2460", "\x87\x40"}, {"\uFF5E", "\x81\x60"}, {"\uFFE2", "\x81\xCA"},
+  };
+  for (const auto& c : written) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(TryUtf8ToShiftJis(c.utf8), c.shiftJis);
+  }
+}
+
 TEST(MakeFont, ReusesTheFontOfTheSameFaceAndHeight) {
   Surface surface;
   for (int tick = 0; tick < 50; ++tick) ASSERT_TRUE(surface.MakeFont(GothicFace(), 20));
