@@ -70,15 +70,33 @@ add_custom_command(OUTPUT ${game_font}
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/game-font)
 add_custom_target(tobimeku_game_font DEPENDS ${game_font})
 
+# The libraries (FreeType, libpng, libjpeg, zlib) never reach a call that suspends: none
+# calls back into the game but to report an error, which throws. Asyncify, which must
+# assume that any call through a pointer may suspend, would otherwise instrument every
+# library function that makes one: a third of the module, and slower glyphs and pictures.
+set(asyncify_remove_list ${CMAKE_BINARY_DIR}/asyncify-remove-list.txt)
+set(asyncify_libraries $<TARGET_FILE:Freetype::Freetype> $<TARGET_FILE:PNG::PNG>
+  $<TARGET_FILE:JPEG::JPEG> $<TARGET_FILE:ZLIB::ZLIB>)
+add_custom_command(OUTPUT ${asyncify_remove_list}
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/asyncify-library-list.sh ${CMAKE_NM} ${asyncify_remove_list}
+    ${asyncify_libraries}
+  DEPENDS ${CMAKE_SOURCE_DIR}/scripts/asyncify-library-list.sh ${asyncify_libraries}
+  COMMENT "Listing the libraries' functions, which never suspend" VERBATIM)
+add_custom_target(tobimeku_asyncify_remove_list DEPENDS ${asyncify_remove_list})
+
 add_executable(tobimeku app/main.cpp)
+add_dependencies(tobimeku tobimeku_asyncify_remove_list)
+set_property(TARGET tobimeku PROPERTY RULE_LAUNCH_LINK
+  ${CMAKE_SOURCE_DIR}/scripts/asyncify-quiet-link.sh)
 add_dependencies(tobimeku tobimeku_game_font)
 target_link_libraries(tobimeku PRIVATE tobimeku_core tobimeku_platform_web)
 set_target_properties(tobimeku PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${unversioned_site} SUFFIX .js
-  LINK_DEPENDS "${web_page_libraries};${cp932_library};${game_font}")
+  LINK_DEPENDS "${web_page_libraries};${cp932_library};${game_font};${asyncify_remove_list}")
 target_link_options(tobimeku PRIVATE
   # The core keeps its blocking calls (the loop, message boxes): Asyncify suspends it
   # while the page runs.
   -sASYNCIFY "-sASYNCIFY_IMPORTS=[${web_waiting_list}]" -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY_REMOVE=@${asyncify_remove_list}
   ${web_page_library_options}
   "@${web_session_options}"
   # The page calls main itself, so that it learns when main has returned (web_page.js).
@@ -211,4 +229,28 @@ if(TOBIMEKU_WEB_BENCH)
   set_target_properties(tobimeku_web_blend_bench PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench-web SUFFIX .js)
   target_link_options(tobimeku_web_blend_bench PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1)
+
+  # The transitions and the presents scene on the page's clock and the backend's timers:
+  # linked exactly as the game is (its link options, their inputs and launcher, taken from
+  # the game's target), with only the presents' two pictures for data.
+  add_executable(tobimeku_web_transitions_bench bench/web/transitions_bench.cpp)
+  target_link_libraries(tobimeku_web_transitions_bench PRIVATE tobimeku_core tobimeku_platform_web)
+  get_target_property(game_link_options tobimeku LINK_OPTIONS)
+  list(FILTER game_link_options EXCLUDE REGEX "--(preload|exclude)-file")
+  target_link_options(tobimeku_web_transitions_bench PRIVATE ${game_link_options}
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/res/presents_logo.grk@/tobimeku/res/presents_logo.grk"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/res/presents_name.grk@/tobimeku/res/presents_name.grk")
+  foreach(property LINK_DEPENDS RULE_LAUNCH_LINK MANUALLY_ADDED_DEPENDENCIES)
+    get_target_property(game_${property} tobimeku ${property})
+  endforeach()
+  if(game_MANUALLY_ADDED_DEPENDENCIES)
+    add_dependencies(tobimeku_web_transitions_bench ${game_MANUALLY_ADDED_DEPENDENCIES})
+  endif()
+  if(game_RULE_LAUNCH_LINK)
+    set_property(TARGET tobimeku_web_transitions_bench PROPERTY RULE_LAUNCH_LINK
+      ${game_RULE_LAUNCH_LINK})
+  endif()
+  set_target_properties(tobimeku_web_transitions_bench PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench-web SUFFIX .js
+    LINK_DEPENDS "${game_LINK_DEPENDS}")
 endif()
