@@ -278,6 +278,16 @@
     document.body.append(script);
   }
 
+  // A fresh browser profile wakes its lock manager and its IndexedDB only when first
+  // asked, which takes as long as the downloads: asked now, harmlessly, they are awake when
+  // the game takes its lock and reads the player's folder (web_storage.js).
+  try {
+    if (navigator.locks && navigator.locks.query) navigator.locks.query().catch(function() {});
+    if (window.indexedDB && indexedDB.databases) indexedDB.databases().catch(function() {});
+  } catch (error) {
+    // Storage refused outright: the game says so when it asks.
+  }
+
   takeWaitingVersion().then(function() {
     var names = ['tobimeku.js', 'tobimeku.wasm', 'tobimeku.data'];
     progress.max = names.reduce(function(total, name) { return total + FILES[name][1]; }, 0);
