@@ -1,7 +1,7 @@
 // The blends' row loops on WebAssembly's own 128-bit vectors: 16 bytes per step, widened
 // to 16-bit lanes. WebAssembly has no high half of a 16-bit product, so division by 255
-// uses (p + 1 + (p >> 8)) >> 8, exact for every p up to 255 × 255 and never above 65280
-// on the way, which keeps it in 16-bit lanes too.
+// uses (p + 1 + (p >> 8)) >> 8, exact for every p up to 255 × 255; the rounding average
+// (a + b + 1) >> 1 of p and p >> 8 gives its first shift in one step, without overflow.
 #include "effects/blend_rows.h"
 
 #if defined(__wasm_simd128__)
@@ -12,9 +12,7 @@ namespace {
 
 // p / 255 in each 16-bit lane, for p from 0 to 255 × 255.
 inline v128_t DivideBy255(v128_t p) {
-  const v128_t rounded =
-      wasm_i16x8_add(wasm_i16x8_add(p, wasm_i16x8_splat(1)), wasm_u16x8_shr(p, 8));
-  return wasm_u16x8_shr(rounded, 8);
+  return wasm_u16x8_shr(wasm_u16x8_avgr(p, wasm_u16x8_shr(p, 8)), 7);
 }
 
 // Each byte × level / 255, truncated, for 16 bytes.
