@@ -2,7 +2,8 @@
 # Figures of the browser build, for a closing note: the site's size compressed and what a
 # first visit transfers before its first frame, its start-up in headless Chromium step by
 # step against the scenes' own timing, a first visit over a slow network, the blends' and
-# the present's cost in WebAssembly against the native one, the page's wake-ups at rest,
+# the present's cost in WebAssembly against the native one, the transitions' and the
+# presents' time on the browser's clock against their design, the page's wake-ups at rest,
 # and a screenshot of every stage; last, each headline figure beside the one measured
 # before the site's first download was made small. Not a test: the figures depend on the
 # machine, and the script fails only when the site does not work.
@@ -39,6 +40,13 @@
 #                 native tobimeku_bench's ratio_to_memcpy of the same blends, medians over
 #                 three browsers and three native runs; and a whole 800×600 frame
 #                 presented (reordered for the canvas, then putImageData)
+#   transitions   tobimeku_web_transitions_bench (bench/web/transitions_bench.cpp, built
+#                 with the blends' one, linked as the game is) in a page of its own: every
+#                 transition kind stepping 800×600 pictures by the browser backend's own
+#                 timer, and the presents scene run by the game's idle pass, from the start
+#                 to the pass that finds it over on the page's clock, three rounds; each
+#                 median against its design (steps × period as the timer serves it, or the
+#                 timed fades' duration)
 #   at rest       callbacks of the page's scheduler (timeouts, intervals, animation frames,
 #                 messages) counted by wrappers installed before the page's scripts, and
 #                 the renderer's time from the DevTools protocol (Performance.getMetrics,
@@ -155,9 +163,9 @@ node "$figures" throttled "$site"
 # --- Blends -------------------------------------------------------------------------------
 
 section "blends and the present: WebAssembly against native"
-note "building the blends' benchmark for the browser in $build"
+note "building the browser's benchmarks (blends, transitions) in $build"
 cmake -DTOBIMEKU_WEB_BENCH=ON "$build" >/dev/null
-cmake --build "$build" --target tobimeku_web_blend_bench >"$work/bench-build.log" 2>&1 ||
+cmake --build "$build" --target tobimeku_web_blend_bench tobimeku_web_transitions_bench >"$work/bench-build.log" 2>&1 ||
   { cat "$work/bench-build.log" >&2; cmake -DTOBIMEKU_WEB_BENCH=OFF "$build" >/dev/null; exit 1; }
 # The build folder is shared: its own builds go on without the benchmark, which stays built.
 cmake -DTOBIMEKU_WEB_BENCH=OFF "$build" >/dev/null
@@ -188,6 +196,11 @@ type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
 echo "WebAssembly: $build/bench-web/tobimeku_web_blend_bench (${type:-RelWithDebInfo}," \
   "emscripten $(emcc --version | sed -n '1s/.*) \([0-9.]*\).*/\1/p'))"
 node "$figures" blends "$build/bench-web" "${native_reports[@]}"
+
+# --- Transitions --------------------------------------------------------------------------
+
+section "transitions and the presents on the page's clock, against their design"
+node "$figures" transitions "$build/bench-web"
 
 # --- At rest ------------------------------------------------------------------------------
 

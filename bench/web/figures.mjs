@@ -17,6 +17,9 @@
 //   node bench/web/figures.mjs blends <bench folder> [native benchmark JSON...]
 //       the blends' ratios to memcpy in WebAssembly (tobimeku_web_blend_bench) against
 //       the native ones, and the cost of presenting a whole frame
+//   node bench/web/figures.mjs transitions <bench folder>
+//       every transition kind and the presents scene run by the browser backend's timers
+//       (tobimeku_web_transitions_bench), each against its designed time
 //   node bench/web/figures.mjs shots <site> <folder>
 //       a screenshot of every stage: loading, presents, title, the table, a message box,
 //       the ended page (and the title at two device pixels per CSS pixel)
@@ -58,7 +61,7 @@ function designTiming() {
   const titleSteps = constant(title, 'kFadeInSteps', 'scenes/title_scene.cpp');
   const titlePeriod = served(constant(title, 'kTransitionPeriodMs', 'scenes/title_scene.cpp'));
   return {
-    white, fadeSteps, fadePeriod, titleSteps, titlePeriod,
+    white, fadeSteps, fadePeriod, titleSteps, titlePeriod, served,
     total: white + fadeSteps * fadePeriod + titleSteps * titlePeriod,
   };
 }
@@ -186,7 +189,7 @@ function printWhereTimeGoes(steps) {
     ['main until it asks for the one-game lock', s => s.lockAsked - s.runtime],
     ['the one-game lock (Web Locks)', s => s.lockAnswered - s.lockAsked],
     ['the player\'s folder read from IndexedDB', s => s.storageRead - s.lockAnswered],
-    ['the code page 932 table (Shift_JIS decoded code by code)', s => s.tableRead - s.tableMade],
+    ['the code page 932 table', s => s.tableRead - s.tableMade],
     ['main\'s rest until its window (the Game made, paths)',
      s => s.window - s.storageRead - (s.tableRead - s.tableMade)],
     ['window created until its first frame is painted', s => s.painted - s.window],
@@ -547,9 +550,9 @@ async function restFigures(site, seconds) {
 // ---------------------------------------------------------------------------------------
 // Blends and the present
 
-// The benchmark page in a browser of its own: its figures by name, from its "name value"
-// lines and its "name µs ratio" lines (the ratio as name.ratio).
-async function benchPageFigures(url) {
+// A benchmark page in a browser of its own: the lines it printed up to its "done", within
+// limitMs.
+async function benchPageLines(url, limitMs = 180000) {
   const browser = await launch();
   const lines = [];
   try {
@@ -566,12 +569,19 @@ async function benchPageFigures(url) {
     let timer = null;
     const limit = new Promise((resolve, reject) => {
       timer = setTimeout(() => reject(new Error(
-        `the benchmark page gave no figures within 180 s: ${lines.join(' | ')}`)), 180000);
+        `the benchmark page gave no figures within ${limitMs / 1000} s: ${lines.join(' | ')}`)), limitMs);
     });
     await Promise.race([done, limit]).finally(() => clearTimeout(timer));
   } finally {
     await browser.close();
   }
+  return lines;
+}
+
+// The blends' benchmark page: its figures by name, from its "name value" lines and its
+// "name µs ratio" lines (the ratio as name.ratio).
+async function benchPageFigures(url) {
+  const lines = await benchPageLines(url);
   const figures = {};
   for (const line of lines) {
     const [name, value, ratio] = line.split(' ');
@@ -672,6 +682,96 @@ async function blendFigures(benchFolder, nativeReports) {
 }
 
 // ---------------------------------------------------------------------------------------
+// The transitions and the presents on the page's clock
+
+// The kinds' names and what each does, from their own header.
+function transitionKindNames() {
+  const header = fs.readFileSync(path.join(root, 'effects/transition_kind.h'), 'utf8');
+  const names = {};
+  for (const [, name, number] of header.matchAll(/^\s*(\w+) = (\d+),/gm)) names[number] = name;
+  return names;
+}
+
+// How far a run's ratio to its design lies from 1, either way.
+const offDesign = ratio => Math.abs(ratio - 1);
+
+// tobimeku_web_transitions_bench (bench/web/transitions_bench.cpp) in a page of its own: every
+// kind by its timer on 800×600 pictures, and the presents scene, each several rounds; the
+// median of each against its design.
+async function transitionFigures(benchFolder) {
+  const page = '<!DOCTYPE html><meta charset="utf-8"><title>transitions</title><body>' +
+               '<script src="tobimeku_web_transitions_bench.js"></script>';
+  const server = await servePages(benchFolder, {'index.html': page});
+  let lines = [];
+  try {
+    lines = await benchPageLines(server.url, 300000);
+  } finally {
+    await server.stop();
+  }
+  const design = designTiming();
+  const names = transitionKindNames();
+  const fields = lines.map(line => line.split(' '));
+  const value = name => Number((fields.find(f => f[0] === name) || [])[1]);
+  const timedMs = value('timedMs');
+  const runs = new Map();
+  for (const [what, ...rest] of fields) {
+    if (what === 'kind') {
+      const [kind, steps, period, packed, timed, , ms] = rest.map(Number);
+      const key = `kind ${kind} ${packed}`;
+      if (!runs.has(key)) {
+        const served = design.served(period);
+        // A timed kind follows the clock; one that ends at its first tick draws nothing (the
+        // packed kinds without the packed blend).
+        const clocked = timed && steps > 1;
+        const forced = packed && !value('packed') ? ', packed blend' : '';
+        const name = `${String(kind).padStart(2)} ${names[kind] || '?'}${forced}`;
+        runs.set(key, {
+          name, times: [], design: clocked ? timedMs : steps * served,
+          how: clocked ? `${timedMs} ms by the clock` : `${steps} × ${served} ms` +
+                                                            (timed ? ' (over at its first tick)' : ''),
+        });
+      }
+      runs.get(key).times.push(ms);
+    } else if (what === 'presents') {
+      const [, fade, whole] = rest.map(Number);
+      const fadeDesign = design.fadeSteps * design.fadePeriod;
+      if (!runs.has('fade')) {
+        runs.set('fade', {name: 'presents: the logo fading in', times: [], design: fadeDesign,
+                          how: `${design.fadeSteps} × ${design.fadePeriod} ms`});
+        runs.set('whole', {name: 'presents: white pause and fade-in', times: [], design: design.white + fadeDesign,
+                           how: `${design.white} + ${design.fadeSteps} × ${design.fadePeriod} ms`});
+      }
+      runs.get('fade').times.push(fade);
+      runs.get('whole').times.push(whole);
+    }
+  }
+  // Every kind the header names (but None) and the presents, or the page failed.
+  const kindsRun = new Set(fields.filter(f => f[0] === 'kind').map(f => f[1]));
+  const kindsNamed = Object.keys(names).filter(number => number !== '0');
+  const errors = lines.filter(line => line.startsWith('page error'));
+  if (!runs.has('fade') || kindsRun.size !== kindsNamed.length || errors.length) {
+    throw new Error(`the transitions' page ran ${kindsRun.size} of the ${kindsNamed.length} kinds` +
+                    `${runs.has('fade') ? '' : ' and not the presents'}: ${lines.slice(-8).join(' | ')}`);
+  }
+  const rounds = runs.get('fade').times.length;
+  console.log(`each kind by its own timer (the backend's, on the page's clock) on 800×600 pictures, from its ` +
+              `start to the idle pass that finds it over; the presents scene as the game runs it, on 640×480; ` +
+              `median of ${rounds} rounds (packed blend: ${value('packed') ? 'the processor\'s' : 'not in the ' +
+              'browser, so 7 runs as 6 and 19, 20 end at their first tick; each is also run with it'})`);
+  row('run: its design', 'design ms', 'median ms', 'ratio', 'lowest', 'highest');
+  let worst = null;
+  for (const run of runs.values()) {
+    run.ratio = median(run.times) / run.design;
+    const ratios = run.times.map(ms => ms / run.design);
+    row(`${run.name}: ${run.how}`, run.design, fixed(median(run.times), 1), fixed(run.ratio, 3),
+        fixed(Math.min(...ratios), 3), fixed(Math.max(...ratios), 3));
+    if (!worst || offDesign(run.ratio) > offDesign(worst.ratio)) worst = run;
+  }
+  console.log(`worst ratio to design: ${fixed(worst.ratio, 3)} (${worst.name.trim()}); goal 0.95–1.05`);
+  record('transitionsWorst', worst.ratio);
+}
+
+// ---------------------------------------------------------------------------------------
 // Screenshots
 
 async function shotFigures(site, folder) {
@@ -766,6 +866,8 @@ const summaryRows = [
     before: {CopyFaded: [4.12, 1.19], CopyBlended: [6.66, 2.40]}[name], goal: 1.5,
   })),
   {what: 'present 800×600, ratio to memcpy', key: 'present', goal: 2, show: v => `${fixed(v, 2)}×`},
+  {what: 'transitions, worst ratio to design', key: 'transitionsWorst', low: 0.95, goal: 1.05,
+   show: v => `${fixed(v, 3)}×`},
   {what: 'slow network: navigation → first white', key: 'slowFirstWhite', show: v => seconds(v)},
   {what: 'slow network: navigation → title', key: 'slowTitle', show: v => seconds(v)},
   {what: 'slow network: bar\'s longest still', key: 'slowBarStill',
@@ -795,8 +897,11 @@ function printSummary(file) {
       if (r.before !== undefined) before = r.show(r.before);
       if (value !== undefined) shown = r.show(value);
     }
-    const goal = r.goal === undefined ? '' : `≤ ${r.show ? r.show(r.goal) : `${r.goal}×`}`;
-    const met = r.goal === undefined || value === undefined || Number.isNaN(value) ? '' : value <= r.goal ? 'yes' : 'no';
+    // A goal with a lower bound too is a range the figure must fall in.
+    const goal = r.goal === undefined ? '' : r.low !== undefined ? `${r.low}–${r.goal}×` :
+                                                                   `≤ ${r.show ? r.show(r.goal) : `${r.goal}×`}`;
+    const within = value <= r.goal && (r.low === undefined || value >= r.low);
+    const met = r.goal === undefined || value === undefined || Number.isNaN(value) ? '' : within ? 'yes' : 'no';
     console.log(`${r.what.padEnd(42)}${pad(before, 18)}${pad(shown, 18)}${pad(goal, 12)}  ${met}`);
   }
 }
@@ -809,11 +914,12 @@ const commands = {
   throttled: () => throttledFigures(args[0]),
   rest: () => restFigures(args[0], Number(args[1] || 10)),
   blends: () => blendFigures(args[0], args.slice(1)),
+  transitions: () => transitionFigures(args[0]),
   shots: () => shotFigures(args[0], args[1] || '/tmp/tobimeku-web-shots'),
   summary: () => printSummary(args[0]),
 };
 if (!commands[command] || !args[0]) {
-  console.error('usage: node bench/web/figures.mjs startup|throttled|rest|blends|shots|summary <folder or file> ' +
+  console.error('usage: node bench/web/figures.mjs startup|throttled|rest|blends|transitions|shots|summary <folder or file> ' +
                 '[argument]');
   process.exit(2);
 }
