@@ -14,27 +14,15 @@ namespace {
 void CopyRow(const std::uint8_t* in, std::uint8_t* out, std::int32_t count) {
   std::int32_t x = 0;
 #if defined(__wasm_simd128__)
-  // Sixteen pixels a step: three vectors in, four out, each pixel's three bytes reordered
-  // by constant shuffles (which may take them across two input vectors), alpha set by the
-  // OR whatever byte a shuffle left there.
+  // Four pixels a step: twelve bytes in, sixteen out. A step reads sixteen bytes, so it
+  // stops while six pixels remain, and the last ones go one at a time.
   const v128_t opaque = wasm_u32x4_splat(0xFF000000u);
-  for (; x + 16 <= count; x += 16) {
-    const std::uint8_t* step = in + std::ptrdiff_t(x) * 3;
-    const v128_t a = wasm_v128_load(step);
-    const v128_t b = wasm_v128_load(step + 16);
-    const v128_t c = wasm_v128_load(step + 32);
-    const v128_t p0 = wasm_i8x16_shuffle(a, a, 2, 1, 0, 0, 5, 4, 3, 0, 8, 7, 6, 0, 11, 10, 9, 0);
-    const v128_t p1 =
-        wasm_i8x16_shuffle(a, b, 14, 13, 12, 0, 17, 16, 15, 0, 20, 19, 18, 0, 23, 22, 21, 0);
-    const v128_t p2 =
-        wasm_i8x16_shuffle(b, c, 10, 9, 8, 0, 13, 12, 11, 0, 16, 15, 14, 0, 19, 18, 17, 0);
-    const v128_t p3 =
-        wasm_i8x16_shuffle(c, c, 6, 5, 4, 0, 9, 8, 7, 0, 12, 11, 10, 0, 15, 14, 13, 0);
-    std::uint8_t* to = out + std::ptrdiff_t(x) * 4;
-    wasm_v128_store(to, wasm_v128_or(p0, opaque));
-    wasm_v128_store(to + 16, wasm_v128_or(p1, opaque));
-    wasm_v128_store(to + 32, wasm_v128_or(p2, opaque));
-    wasm_v128_store(to + 48, wasm_v128_or(p3, opaque));
+  for (; x + 6 <= count; x += 4) {
+    const v128_t pixels = wasm_v128_load(in + std::ptrdiff_t(x) * 3);
+    // Index 16 and above give 0, where alpha goes.
+    const v128_t reordered = wasm_i8x16_swizzle(
+        pixels, wasm_i8x16_const(2, 1, 0, 16, 5, 4, 3, 16, 8, 7, 6, 16, 11, 10, 9, 16));
+    wasm_v128_store(out + std::ptrdiff_t(x) * 4, wasm_v128_or(reordered, opaque));
   }
 #endif
   for (; x < count; ++x) {
