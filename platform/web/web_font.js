@@ -1,9 +1,9 @@
 // The game's font face in the page (linked with --js-library; web_page.h declares the
-// calls), and when the offline cache may start. The site's first download carries only the part of the gothic that draws the
-// game's own texts, at /fonts/game/tobimeku-gothic-part.ttf; the whole face
-// (fonts/ipag.ttf of the site)
-// is fetched once the first frame is drawn, for the texts a player brings: a typed name,
-// the names of a stored ranking. The page's menus, boxes and name field use the same face
+// calls), and when the offline cache may start. The site's first download carries only
+// the part of the gothic that draws the game's own texts, at
+// /fonts/game/tobimeku-gothic-part.ttf; the whole face (fonts/ipag.ttf of the site) is
+// fetched once the first frame is drawn, for the texts a player brings: a typed name, the
+// names of a stored ranking. The page's menus, boxes and name field use the same face
 // through a FontFace, the part first, the whole once it is there.
 
 var LibraryTobimekuFont = {
