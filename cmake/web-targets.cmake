@@ -75,10 +75,12 @@ add_custom_target(tobimeku_game_font DEPENDS ${game_font})
 # assume that any call through a pointer may suspend, would otherwise instrument every
 # library function that makes one: a third of the module, and slower glyphs and pictures.
 set(asyncify_remove_list ${CMAKE_BINARY_DIR}/asyncify-remove-list.txt)
+# emscripten's own nm, which reads WebAssembly objects, comes with emscripten itself.
+set(emscripten_nm ${EMSCRIPTEN_ROOT_PATH}/emnm${EMCC_SUFFIX})
 set(asyncify_libraries $<TARGET_FILE:Freetype::Freetype> $<TARGET_FILE:PNG::PNG>
   $<TARGET_FILE:JPEG::JPEG> $<TARGET_FILE:ZLIB::ZLIB>)
 add_custom_command(OUTPUT ${asyncify_remove_list}
-  COMMAND ${CMAKE_SOURCE_DIR}/scripts/asyncify-library-list.sh ${CMAKE_NM} ${asyncify_remove_list}
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/asyncify-library-list.sh ${emscripten_nm} ${asyncify_remove_list}
     ${asyncify_libraries}
   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/asyncify-library-list.sh ${asyncify_libraries}
   COMMENT "Listing the libraries' functions, which never suspend" VERBATIM)
