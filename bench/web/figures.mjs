@@ -123,8 +123,8 @@ function stepsOf(run) {
   // compiled; the script's own request then comes from the browser's cache.
   at.ready = Math.max(at['checked tobimeku.js'], at['checked tobimeku.data'], at.compiled);
   at.downloaded = Math.max(...gameFiles.map(file => at[`checked ${file}`]));
-  // Main's waits before its window: the one-game lock, then the player's folder read from
-  // IndexedDB (its last answer before the window).
+  // The one-game lock, then the player's folder read from IndexedDB (its last answer
+  // before the window): asked as the game's script runs, and waited for by main.
   const before = (name, limit) => (run.marks[name] || []).filter(t => t <= limit);
   at.lockAsked = before('figures-lock-asked', at.window)[0] ?? null;
   at.lockAnswered = before('figures-lock-answered', at.window)[0] ?? null;
@@ -134,9 +134,11 @@ function stepsOf(run) {
   if (at.lockAsked === null || at.lockAnswered === null || at.storageRead === null) {
     at.lockAsked = at.lockAnswered = at.storageRead = at.runtime;
   }
+  // Main goes on once both its runtime and the folder are there.
+  at.mainFree = Math.max(at.runtime, at.storageRead);
   // The code page 932 table, when main read it between its folder and its window.
   const table = run.codePage;
-  at.tableMade = table && table.made !== null && table.made >= at.storageRead ? table.made : null;
+  at.tableMade = table && table.made !== null && table.made >= at.mainFree ? table.made : null;
   at.tableRead = at.tableMade !== null ? table.last : null;
   const script = entry('tobimeku.js', 'script');
   at.script = script ? script.end : null;
@@ -155,12 +157,12 @@ const stepRows = [
   ['files and module ready, game script added', 'ready', 'start', 'start.js'],
   ['game script (tobimeku.js) from the cache', 'script', 'ready', 'ready'],
   ['runtime initialised, main called', 'runtime', 'ready', 'ready'],
-  ['main asks for the one-game lock', 'lockAsked', 'runtime', 'runtime'],
+  ['the one-game lock asked (as the game\'s script runs)', 'lockAsked', 'ready', 'ready'],
   ['the lock is answered', 'lockAnswered', 'lockAsked', 'lock asked'],
   ['the player\'s folder read (IndexedDB)', 'storageRead', 'lockAnswered', 'lock answered'],
-  ['the code page 932 table begun', 'tableMade', 'storageRead', 'folder read'],
+  ['the code page 932 table begun', 'tableMade', 'mainFree', 'runtime and folder'],
   ['the code page 932 table read', 'tableRead', 'tableMade', 'table begun'],
-  ['window created', 'window', 'storageRead', 'folder read'],
+  ['window created', 'window', 'mainFree', 'runtime and folder'],
   ['first frame painted', 'painted', 'window', 'window'],
   ['first white frame on the screen', 'white', 'painted', 'painted'],
   ['title at rest', 'title', 'white', 'white frame'],
@@ -186,12 +188,10 @@ function printWhereTimeGoes(steps) {
     ['the three game files downloaded and checked', s => s.downloaded - s.start],
     ['compiling the WebAssembly after the last file', s => Math.max(0, s.ready - s.downloaded)],
     ['tobimeku.js run, module instantiated, data unpacked', s => s.runtime - s.ready],
-    ['main until it asks for the one-game lock', s => s.lockAsked - s.runtime],
-    ['the one-game lock (Web Locks)', s => s.lockAnswered - s.lockAsked],
-    ['the player\'s folder read from IndexedDB', s => s.storageRead - s.lockAnswered],
+    ['the lock and the player\'s folder, beyond the runtime', s => s.mainFree - s.runtime],
     ['the code page 932 table', s => s.tableRead - s.tableMade],
     ['main\'s rest until its window (the Game made, paths)',
-     s => s.window - s.storageRead - (s.tableRead - s.tableMade)],
+     s => s.window - s.mainFree - (s.tableRead - s.tableMade)],
     ['window created until its first frame is painted', s => s.painted - s.window],
     ['painted until the frame is on the screen', s => s.white - s.painted],
   ];

@@ -112,8 +112,52 @@ var LibraryTobimekuStorage = {
       setTimeout(function() { settle(true); }, 300);
     },
 
-    // Reads the stored folder into `folder` of the page's file system; done(true) when the
-    // folder was read whole and may be written back.
+    // The lock and then the stored folder are asked for as soon as the game's script runs,
+    // while its module is instantiated and its data unpacked: main finds them answered
+    // (tobimeku_page_take_game_lock, tobimeku_page_load_storage) instead of waiting for
+    // the browser's storage in turn. Nothing is read before the lock is held.
+    begin: function() {
+      var storage = TobimekuStorage;
+      storage.lockAnswer = new Promise(function(resolve) { storage.takeLock(resolve); });
+      storage.folderRead = storage.lockAnswer.then(function(mine) {
+        return mine && !storage.lockless ? new Promise(storage.read) : null;
+      });
+    },
+
+    // Opens the database and reads every stored file: resolves {files, created} or
+    // {error}. `created`: the database is new, so the first version's may hold a ranking.
+    read: function(resolve) {
+      var storage = TobimekuStorage;
+      var request;
+      try {
+        request = indexedDB.open(storage.databaseName(), 1);
+      } catch (error) {
+        resolve({error: error});
+        return;
+      }
+      var created = false;
+      request.onupgradeneeded = function() {
+        created = true;
+        request.result.createObjectStore('files');
+      };
+      request.onblocked = function() { resolve({error: 'the storage is blocked'}); };
+      request.onerror = function() { resolve({error: request.error}); };
+      request.onsuccess = function() {
+        var database = request.result;
+        // Another version of the site asking for a newer layout: this page lets go.
+        database.onversionchange = function() {
+          database.close();
+          if (storage.database === database) storage.database = null;
+        };
+        storage.database = database;
+        storage.readAll(function(files, error) {
+          resolve(error ? {error: error} : {files: files, created: created});
+        });
+      };
+    },
+
+    // Places the stored folder, as read, into `folder` of the page's file system;
+    // done(true) when the folder was read whole and may be written back.
     load: function(folder, done) {
       var storage = TobimekuStorage;
       storage.folder = folder;
@@ -129,49 +173,26 @@ var LibraryTobimekuStorage = {
         storage.notice(why);
         done(false);
       };
-      var request;
-      try {
-        request = indexedDB.open(storage.databaseName(), 1);
-      } catch (error) {
-        failed(error);
-        return;
-      }
-      var created = false;
-      request.onupgradeneeded = function() {
-        created = true;
-        request.result.createObjectStore('files');
-      };
-      request.onblocked = function() { failed('the storage is blocked'); };
-      request.onerror = function() { failed(request.error); };
-      request.onsuccess = function() {
-        var database = request.result;
-        // Another version of the site asking for a newer layout: this page lets go.
-        database.onversionchange = function() {
-          database.close();
-          if (storage.database === database) storage.database = null;
-        };
-        storage.database = database;
-        storage.readAll(function(files, error) {
-          if (error) {
+      storage.folderRead.then(function(read) {
+        if (!read || read.error) {
+          failed(read ? read.error : 'the game is not this tab\'s');
+          return;
+        }
+        var place = function(files) {
+          try {
+            files.forEach(function(file) {
+              FS.writeFile(folder + '/' + file.name, file.contents);
+              if (file.time) FS.utime(folder + '/' + file.name, file.time, file.time);
+            });
+          } catch (error) {
             failed(error);
             return;
           }
-          var finish = function(files) {
-            try {
-              files.forEach(function(file) {
-                FS.writeFile(folder + '/' + file.name, file.contents);
-                if (file.time) FS.utime(folder + '/' + file.name, file.time, file.time);
-              });
-            } catch (error) {
-              failed(error);
-              return;
-            }
-            done(true);
-          };
-          if (created && !files.length) storage.readEarlierStorage(folder, finish);
-          else finish(files);
-        });
-      };
+          done(true);
+        };
+        if (read.created && !read.files.length) storage.readEarlierStorage(folder, place);
+        else place(read.files);
+      });
     },
 
     // Every stored file, or an error when any entry is not a file this page wrote.
@@ -336,10 +357,12 @@ var LibraryTobimekuStorage = {
     },
   },
 
+  $TobimekuStorage__postset: 'TobimekuStorage.begin();',
+
   tobimeku_page_take_game_lock__deps: ['$TobimekuStorage'],
   tobimeku_page_take_game_lock: function() {
     return Asyncify.handleSleep(function(wakeUp) {
-      TobimekuStorage.takeLock(function(mine) {
+      TobimekuStorage.lockAnswer.then(function(mine) {
         TobimekuStorage.refused = !mine;
         TobimekuStorage.refusal = 'トビメクはほかのタブで開いています。';
         wakeUp(mine ? 1 : 0);
