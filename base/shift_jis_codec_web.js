@@ -7,8 +7,10 @@
 
 var LibraryShiftJisCodec = {
   $Cp932: {
+    // Both directions as tables over UTF-16 code units (every character of code page 932
+    // is one): 0 where there is none. Characters below 0x80 are ASCII, and never looked up.
     pairs: null,  // lead << 8 | trail -> the character
-    codes: null,  // character -> its bytes
+    codes: null,  // character -> its code: one byte below 0x100, else lead << 8 | trail
 
     isLead: function(byte) {
       return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
@@ -16,27 +18,23 @@ var LibraryShiftJisCodec = {
 
     read: function() {
       if (Cp932.pairs) return;
-      var pairs = new Map();
-      var codes = new Map();
-      for (var single = 0; single < 0x100; ++single) {
-        if (single < 0x80) codes.set(String.fromCharCode(single), [single]);
-        if (single >= 0xA1 && single <= 0xDF)
-          codes.set(String.fromCharCode(0xFF61 + single - 0xA1), [single]);
-      }
+      var pairs = new Uint16Array(0x10000);
+      var codes = new Uint16Array(0x10000);
+      for (var single = 0xA1; single <= 0xDF; ++single) codes[0xFF61 + single - 0xA1] = single;
       // Of two codes for one character the first is written, passing over the NEC-selected
       // copies of the IBM rows (lead bytes 0xED and 0xEE) as Windows does: they come last.
       var leads = [];
       for (var lead = 0x81; lead <= 0xFC; ++lead)
         if (Cp932.isLead(lead) && lead !== 0xED && lead !== 0xEE) leads.push(lead);
       leads.push(0xED, 0xEE);
+      var trails = [];
+      for (var trail = 0x40; trail <= 0xFC; ++trail)
+        if (trail !== 0x7F) trails.push(trail);
       // Every pair is decoded in one call, each followed by a line feed (never a trail
       // byte), which the decoder always reads as itself: a pair with a character gives one
       // line of that one character; one without gives U+FFFD, with the trail byte after it
       // where that byte is ASCII. Decoding the pairs one at a time took a tenth of a second
       // of the game's start.
-      var trails = [];
-      for (var trail = 0x40; trail <= 0xFC; ++trail)
-        if (trail !== 0x7F) trails.push(trail);
       var all = new Uint8Array(leads.length * trails.length * 3);
       var at = 0;
       leads.forEach(function(lead) {
@@ -46,22 +44,25 @@ var LibraryShiftJisCodec = {
           all[at++] = 0x0A;
         });
       });
-      var lines = new TextDecoder('shift_jis').decode(all).split('\n');
-      var line = 0;
+      var text = new TextDecoder('shift_jis').decode(all);
+      at = 0;
       leads.forEach(function(lead) {
         trails.forEach(function(trail) {
-          var character = lines[line++];
-          if (character.length !== 1 || character === '\uFFFD') return;
-          pairs.set(lead << 8 | trail, character);
-          if (!codes.has(character)) codes.set(character, [lead, trail]);
+          var end = text.indexOf('\n', at);
+          var character = text.charCodeAt(at);
+          if (end === at + 1 && character !== 0xFFFD) {
+            pairs[lead << 8 | trail] = character;
+            if (!codes[character]) codes[character] = lead << 8 | trail;
+          }
+          at = end + 1;
         });
       });
       // Six characters have a JIS form beside the full-width one the table gives (the wave
       // dash as input methods type it, the minus sign...): both are written as the one
       // code, as the C library's converter on the desktop writes them.
-      [['\u301C', 0x8160], ['\u2016', 0x8161], ['\u2212', 0x817C], ['\u00A2', 0x8191],
-       ['\u00A3', 0x8192], ['\u00AC', 0x81CA]].forEach(function(form) {
-        if (!codes.has(form[0])) codes.set(form[0], [form[1] >> 8, form[1] & 0xFF]);
+      [[0x301C, 0x8160], [0x2016, 0x8161], [0x2212, 0x817C], [0x00A2, 0x8191],
+       [0x00A3, 0x8192], [0x00AC, 0x81CA]].forEach(function(form) {
+        if (!codes[form[0]]) codes[form[0]] = form[1];
       });
       Cp932.pairs = pairs;
       Cp932.codes = codes;
@@ -84,9 +85,9 @@ var LibraryShiftJisCodec = {
         ++i;
       } else {
         var character = i + 1 < length && Cp932.isLead(byte) ?
-            Cp932.pairs.get(byte << 8 | HEAPU8[input + i + 1]) : undefined;
-        if (character === undefined) return -1;
-        text += character;
+            Cp932.pairs[byte << 8 | HEAPU8[input + i + 1]] : 0;
+        if (!character) return -1;
+        text += String.fromCharCode(character);
         i += 2;
       }
     }
@@ -109,10 +110,12 @@ var LibraryShiftJisCodec = {
       return -1;
     }
     var written = 0;
-    for (var character of text) {
-      var bytes = Cp932.codes.get(character);
-      if (!bytes) return -1;
-      for (var i = 0; i < bytes.length; ++i) HEAPU8[output + written++] = bytes[i];
+    for (var i = 0; i < text.length; ++i) {
+      var character = text.charCodeAt(i);
+      var code = character < 0x80 ? character : Cp932.codes[character];
+      if (!code && character) return -1;  // (a character beyond U+FFFF is two halves: none)
+      if (code >= 0x100) HEAPU8[output + written++] = code >> 8;
+      HEAPU8[output + written++] = code & 0xFF;
     }
     return written;
   },
