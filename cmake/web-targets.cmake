@@ -70,15 +70,21 @@ add_custom_command(OUTPUT ${game_font}
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/game-font)
 add_custom_target(tobimeku_game_font DEPENDS ${game_font})
 
-# The libraries (FreeType, libpng, libjpeg, zlib) never reach a call that suspends: none
-# calls back into the game but to report an error, which throws. Asyncify, which must
-# assume that any call through a pointer may suspend, would otherwise instrument every
-# library function that makes one: a third of the module, and slower glyphs and pictures.
+# The libraries (FreeType, libpng, libjpeg, zlib, and the C library with its allocator and
+# compiler runtime) never reach a call that suspends: none calls back into the game but to
+# report an error, which throws, or to compare or to end (qsort, atexit), which the game
+# never does by waiting; the C library's calls that sync a file stay instrumented
+# (scripts/asyncify-library-list.sh). Asyncify, which must assume that any call through a
+# pointer may suspend, would otherwise instrument every library function that makes one:
+# a third of the module, and slower glyphs and pictures. (C++'s library is not listed: its
+# templates call the game's own functions.)
 set(asyncify_remove_list ${CMAKE_BINARY_DIR}/asyncify-remove-list.txt)
 # emscripten's own nm, which reads WebAssembly objects, comes with emscripten itself.
 set(emscripten_nm ${EMSCRIPTEN_ROOT_PATH}/emnm${EMCC_SUFFIX})
+set(emscripten_libraries ${EMSCRIPTEN_SYSROOT}/lib/wasm32-emscripten)
 set(asyncify_libraries $<TARGET_FILE:Freetype::Freetype> $<TARGET_FILE:PNG::PNG>
-  $<TARGET_FILE:JPEG::JPEG> $<TARGET_FILE:ZLIB::ZLIB>)
+  $<TARGET_FILE:JPEG::JPEG> $<TARGET_FILE:ZLIB::ZLIB> ${emscripten_libraries}/libc.a
+  ${emscripten_libraries}/libcompiler_rt.a ${emscripten_libraries}/libdlmalloc.a)
 add_custom_command(OUTPUT ${asyncify_remove_list}
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/asyncify-library-list.sh ${emscripten_nm} ${asyncify_remove_list}
     ${asyncify_libraries}
