@@ -7,7 +7,7 @@
 #   art/render.sh --review   also compose review pictures into art/review/
 #                            (title screen, card table, presents screen)
 #
-# Needs rsvg-convert, cjpeg, ImageMagick's convert, python3 and the fonts the
+# Needs rsvg-convert, cjpeg, ImageMagick's convert, zopflipng, python3 and the fonts the
 # sources name (IPAGothic, M PLUS 1, RocknRoll One).
 set -euo pipefail
 
@@ -17,7 +17,7 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$res"
 
-for tool in rsvg-convert cjpeg convert python3; do
+for tool in rsvg-convert cjpeg convert zopflipng python3; do
   command -v "$tool" >/dev/null || { echo "render.sh: $tool is missing" >&2; exit 1; }
 done
 
@@ -98,8 +98,10 @@ done
 web_icons="$art/../platform/web/site/icons"
 mkdir -p "$web_icons"
 cp "$art/icon.svg" "$web_icons/tobimeku.svg"
+# Each PNG recompressed losslessly, as they travel with every visit to the site.
 for size in 32 192 512; do
-  rsvg-convert -w "$size" -h "$size" "$art/icon.svg" -o "$web_icons/tobimeku-$size.png"
+  rsvg-convert -w "$size" -h "$size" "$art/icon.svg" -o "$tmp/web-icon-$size.png"
+  zopflipng -y -m "$tmp/web-icon-$size.png" "$web_icons/tobimeku-$size.png" >/dev/null
 done
 
 if [[ "${1:-}" == "--review" ]]; then
