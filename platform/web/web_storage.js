@@ -112,21 +112,34 @@ var LibraryTobimekuStorage = {
       setTimeout(function() { settle(true); }, 300);
     },
 
-    // The lock and then the stored folder are asked for as soon as the game's script runs,
+    // The lock and the stored folder are asked for as soon as the game's script runs,
     // while its module is instantiated and its data unpacked: main finds them answered
     // (tobimeku_page_take_game_lock, tobimeku_page_load_storage) instead of waiting for
-    // the browser's storage in turn. Nothing is read before the lock is held.
+    // the browser's storage in turn. The database opens (made on first use) while the lock
+    // is asked for; nothing is read from it before the lock is this tab's.
     begin: function() {
       var storage = TobimekuStorage;
       storage.lockAnswer = new Promise(function(resolve) { storage.takeLock(resolve); });
-      storage.folderRead = storage.lockAnswer.then(function(mine) {
-        return mine && !storage.lockless ? new Promise(storage.read) : null;
+      var opened = new Promise(storage.open);
+      storage.folderRead = Promise.all([storage.lockAnswer, opened]).then(function(answers) {
+        var open = answers[1];
+        if (!answers[0] || storage.lockless) {
+          if (storage.database) storage.database.close();
+          storage.database = null;
+          return null;
+        }
+        if (open.error) return open;
+        return new Promise(function(resolve) {
+          storage.readAll(function(files, error) {
+            resolve(error ? {error: error} : {files: files, created: open.created});
+          });
+        });
       });
     },
 
-    // Opens the database and reads every stored file: resolves {files, created} or
-    // {error}. `created`: the database is new, so the first version's may hold a ranking.
-    read: function(resolve) {
+    // Opens the database: resolves {created} or {error}. `created`: the database is new,
+    // so the first version's may hold a ranking.
+    open: function(resolve) {
       var storage = TobimekuStorage;
       var request;
       try {
@@ -150,9 +163,7 @@ var LibraryTobimekuStorage = {
           if (storage.database === database) storage.database = null;
         };
         storage.database = database;
-        storage.readAll(function(files, error) {
-          resolve(error ? {error: error} : {files: files, created: created});
-        });
+        resolve({created: created});
       };
     },
 
