@@ -71,9 +71,9 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/game-font)
 add_custom_target(tobimeku_game_font DEPENDS ${game_font})
 
 # The libraries (FreeType, libpng, libjpeg, zlib, and the C library with its allocator and
-# compiler runtime) never reach a call that suspends: none calls back into the game but to
-# report an error, which throws, or to compare or to end (qsort, atexit), which the game
-# never does by waiting; the C library's calls that sync a file stay instrumented
+# compiler runtime) never reach a call that suspends: they call back into the game only to
+# report an error (which throws), to compare (qsort) or at exit (atexit), and none of those
+# waits. The C library's calls that sync a file stay instrumented
 # (scripts/asyncify-library-list.sh). Asyncify, which must assume that any call through a
 # pointer may suspend, would otherwise instrument every library function that makes one:
 # a third of the module, and slower glyphs and pictures. (C++'s library is not listed: its
@@ -93,10 +93,9 @@ add_custom_command(OUTPUT ${asyncify_remove_list}
 add_custom_target(tobimeku_asyncify_remove_list DEPENDS ${asyncify_remove_list})
 
 add_executable(tobimeku app/main.cpp)
-add_dependencies(tobimeku tobimeku_asyncify_remove_list)
+add_dependencies(tobimeku tobimeku_game_font tobimeku_asyncify_remove_list)
 set_property(TARGET tobimeku PROPERTY RULE_LAUNCH_LINK
   ${CMAKE_SOURCE_DIR}/scripts/asyncify-quiet-link.sh)
-add_dependencies(tobimeku tobimeku_game_font)
 target_link_libraries(tobimeku PRIVATE tobimeku_core tobimeku_platform_web)
 set_target_properties(tobimeku PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${unversioned_site} SUFFIX .js
   LINK_DEPENDS "${web_page_libraries};${cp932_library};${game_font};${asyncify_remove_list}")
