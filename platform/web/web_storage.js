@@ -153,10 +153,20 @@ var LibraryTobimekuStorage = {
         created = true;
         request.result.createObjectStore('files');
       };
-      request.onblocked = function() { resolve({error: 'the storage is blocked'}); };
+      var blocked = false;
+      request.onblocked = function() {
+        blocked = true;
+        resolve({error: 'the storage is blocked'});
+      };
       request.onerror = function() { resolve({error: request.error}); };
       request.onsuccess = function() {
         var database = request.result;
+        // Opened after all, once this page had given up on it: nothing may be written
+        // through a connection whose folder was never read.
+        if (blocked) {
+          database.close();
+          return;
+        }
         // Another version of the site asking for a newer layout: this page lets go.
         database.onversionchange = function() {
           database.close();
