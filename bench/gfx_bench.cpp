@@ -16,6 +16,7 @@
 #include "gfx/polygon_region.h"
 #include "gfx/surface.h"
 #include "memcpy_baseline.h"
+#include "noise_picture.h"
 
 #ifdef TOBIMEKU_HAVE_PIXMAN
 #include <pixman.h>
@@ -27,16 +28,6 @@ constexpr std::int32_t kWidth = 800;
 constexpr std::int32_t kHeight = 600;
 
 using Clock = std::chrono::steady_clock;
-
-void FillNoise(Surface& surface, std::uint32_t seed) {
-  for (std::int32_t y = 0; y < surface.Height(); ++y) {
-    std::uint8_t* row = surface.PixelAddress(0, y);
-    for (std::int32_t i = 0; i < surface.Width() * 3; ++i) {
-      seed = seed * 1664525u + 1013904223u;
-      row[i] = std::uint8_t(seed >> 24);
-    }
-  }
-}
 
 struct Pictures {
   Surface from, to, out, mask;

@@ -242,6 +242,8 @@ if(TOBIMEKU_WEB_BENCH)
   # the game's target), with only the presents' two pictures for data.
   add_executable(tobimeku_web_transitions_bench bench/web/transitions_bench.cpp)
   target_link_libraries(tobimeku_web_transitions_bench PRIVATE tobimeku_core tobimeku_platform_web)
+  # The tests' window receiver that ignores input (tests/support/quiet_sink.h).
+  target_include_directories(tobimeku_web_transitions_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   get_target_property(game_link_options tobimeku LINK_OPTIONS)
   list(FILTER game_link_options EXCLUDE REGEX "--(preload|exclude)-file")
   target_link_options(tobimeku_web_transitions_bench PRIVATE ${game_link_options}

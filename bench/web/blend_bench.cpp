@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "base/geometry.h"
+#include "bench/noise_picture.h"
 #include "effects/blend_rows.h"
 #include "gfx/surface.h"
 #include "platform/common/canvas_pixels.h"
@@ -34,17 +35,6 @@ constexpr int kSamples = 21;
 constexpr double kSampleSeconds = 0.02;
 
 using Clock = std::chrono::steady_clock;
-
-// The same noise as the native benchmark's pictures.
-void FillNoise(Surface& surface, std::uint32_t seed) {
-  for (std::int32_t y = 0; y < surface.Height(); ++y) {
-    std::uint8_t* row = surface.PixelAddress(0, y);
-    for (std::int32_t i = 0; i < surface.Width() * 3; ++i) {
-      seed = seed * 1664525u + 1013904223u;
-      row[i] = std::uint8_t(seed >> 24);
-    }
-  }
-}
 
 // Called through a pointer the compiler cannot see through, so that no copy of a batch is
 // left out as a repeat of the one before.

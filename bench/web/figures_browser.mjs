@@ -103,10 +103,28 @@ export async function serveSite(site, {held = null} = {}) {
   };
 }
 
+// Starts `server` on a free loopback port: its address, and a stop that also ends the
+// connections a browser keeps open, so that closing never waits on them.
+async function listenOnLoopback(server) {
+  const sockets = new Set();
+  server.on('connection', socket => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
+  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    async stop() {
+      const closed = new Promise(resolve => server.close(resolve));
+      for (const socket of sockets) socket.destroy();
+      await closed;
+    },
+  };
+}
+
 async function holdingProxy(targetPort, held) {
   let release = null;
   const released = new Promise(resolve => { release = resolve; });
-  const sockets = new Set();
   const server = http.createServer((request, response) => {
     const urlPath = new URL(request.url, 'http://127.0.0.1').pathname;
     const upstream = http.request(
@@ -131,19 +149,13 @@ async function holdingProxy(targetPort, held) {
     upstream.on('error', () => response.destroy());
     request.pipe(upstream);
   });
-  server.on('connection', socket => {
-    sockets.add(socket);
-    socket.on('close', () => sockets.delete(socket));
-  });
-  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+  const listening = await listenOnLoopback(server);
   return {
-    url: `http://127.0.0.1:${server.address().port}/`,
+    url: listening.url,
     release: () => release(),
     async stop() {
       release();
-      const closed = new Promise(resolve => server.close(resolve));
-      for (const socket of sockets) socket.destroy();
-      await closed;
+      await listening.stop();
     },
   };
 }
@@ -158,7 +170,6 @@ const mimeTypes = {
 // the site and carry scripts of their own that its security policy would refuse.
 export async function servePages(folder, pages) {
   const base = fs.realpathSync(folder);
-  const sockets = new Set();
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     if (name.endsWith('/')) name += 'index.html';
@@ -178,19 +189,7 @@ export async function servePages(folder, pages) {
     });
     response.end(body);
   });
-  server.on('connection', socket => {
-    sockets.add(socket);
-    socket.on('close', () => sockets.delete(socket));
-  });
-  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-  return {
-    url: `http://127.0.0.1:${server.address().port}/`,
-    async stop() {
-      const closed = new Promise(resolve => server.close(resolve));
-      for (const socket of sockets) socket.destroy();
-      await closed;
-    },
-  };
+  return listenOnLoopback(server);
 }
 
 // ---------------------------------------------------------------------------------------

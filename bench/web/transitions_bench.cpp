@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/idle_pass.h"
+#include "bench/noise_picture.h"
 #include "effects/cpu_features.h"
 #include "effects/screen_transition.h"
 #include "effects/transition_kinds.h"
@@ -33,6 +34,7 @@
 #include "gfx/surface.h"
 #include "platform/files/host_paths.h"
 #include "platform/platform.h"
+#include "support/quiet_sink.h"
 
 namespace {
 
@@ -49,18 +51,6 @@ constexpr int kRounds = 3;
 constexpr std::uint32_t kSettleMs = 1000;
 
 double Now() { return emscripten_get_now(); }
-
-// The picture on the screen before each run: every byte differs from its neighbours, as
-// in the native benchmarks' pictures.
-void FillNoise(Surface& surface, std::uint32_t seed) {
-  for (std::int32_t y = 0; y < surface.Height(); ++y) {
-    std::uint8_t* row = surface.PixelAddress(0, y);
-    for (std::int32_t i = 0; i < surface.Width() * 3; ++i) {
-      seed = seed * 1664525u + 1013904223u;
-      row[i] = std::uint8_t(seed >> 24);
-    }
-  }
-}
 
 // A smooth picture, so that a screenshot tells the source from the noise it replaces.
 void FillGradient(Surface& surface) {
@@ -81,7 +71,8 @@ struct Run {
   std::int32_t steps = 0;  // ticks a full run takes, counted by stepping it beforehand
 };
 
-class Bench : public platform::EventSink {
+// The window takes no input: only its idle passes and its picture matter.
+class Bench : public QuietSink {
  public:
   Bench() {
     for (Surface* s : {&initial, &source, &destination, &output}) s->Create(kWidth, kHeight, 24);
@@ -111,13 +102,6 @@ class Bench : public platform::EventSink {
   }
 
   void OnCreate(platform::WindowHandle created) override { window = created; }
-  void OnCloseRequested() override {}
-  void OnMenuCommand(std::uint32_t) override {}
-  void OnMouseMove(std::int32_t, std::int32_t) override {}
-  void OnLeftButtonDown(std::int32_t, std::int32_t) override {}
-  void OnLeftButtonUp(std::int32_t, std::int32_t) override {}
-  void OnRightButtonUp(std::int32_t, std::int32_t) override {}
-  void OnKey(std::uint32_t) override {}
 
   platform::PixelView FrameBuffer() const override {
     const Surface& shown = *Shown();
