@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/shift_jis.h"
+#include "platform/common/idle_schedule.h"
 #include "platform/platform.h"
 #include "support/quiet_sink.h"
 
@@ -67,9 +68,15 @@ TEST_F(Win32IdleLoop, PassesAskedForSoonAreAtLeastTenMillisecondsApart) {
   sink.answers = {platform::NextIdlePass::Soon()};
   RunFor(200);
   ASSERT_GE(sink.passTimes.size(), 2u);
+  // The loop reads the clock when it lets a pass start and the sink reads it a moment
+  // later, so one pass may see the millisecond turn in between and its gap look 1 ms
+  // short; over all passes the spacing must still be the full 10 ms each.
+  const std::uint32_t gap = platform::IdleSchedule::kMinimumGapMs;
   for (std::size_t i = 1; i < sink.passTimes.size(); ++i) {
-    EXPECT_GE(sink.passTimes[i] - sink.passTimes[i - 1], 10u) << "pass " << i;
+    EXPECT_GE(sink.passTimes[i] - sink.passTimes[i - 1], gap - 1) << "pass " << i;
   }
+  const auto passes = static_cast<std::uint32_t>(sink.passTimes.size());
+  EXPECT_GE(sink.passTimes.back() - sink.passTimes.front(), gap * (passes - 1) - 1);
 }
 
 TEST_F(Win32IdleLoop, APassAtANamedTimeComesThenAndNoneInBetween) {
