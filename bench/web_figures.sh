@@ -24,7 +24,9 @@
 #                 promised
 #   start-up      the site served by nginx with the shipped configuration (as the browser
 #                 tests serve it: the .gz copies sent as a host sends them), a fresh profile
-#                 each run, on the page's clock from the navigation's start: the loader's
+#                 each run, the browser left to finish its own start (its processes near
+#                 idle) before the navigation, as a player's browser is running already;
+#                 on the page's clock from the navigation's start: the loader's
 #                 marks (start.js running, each file checked, the module compiled, the
 #                 runtime initialised), main's waits before its window (the one-game lock,
 #                 the player's folder from IndexedDB, the code page 932 table: seen by

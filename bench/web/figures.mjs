@@ -32,8 +32,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import {
-  GamePage, countCallbacks, launch, plainName, removeTemporaries, restingPoint, root,
-  servePages, serveSite, sleep, startButton, waitFor,
+  GamePage, countCallbacks, launch, plainName, processTimes, removeTemporaries, restingPoint, root,
+  servePages, serveSite, sleep, startButton, waitFor, waitUntilBrowserIdle,
 } from './figures_browser.mjs';
 
 // ---------------------------------------------------------------------------------------
@@ -247,6 +247,7 @@ function printServed(lines) {
 async function startupRun(server, {network = null, loadingBar = 0} = {}) {
   const browser = await launch();
   try {
+    const settledMs = await waitUntilBrowserIdle(browser);
     const workers = [];
     if (network) {
       // The offline cache's worker starts during the visit: its downloads go over the
@@ -274,7 +275,7 @@ async function startupRun(server, {network = null, loadingBar = 0} = {}) {
     });
     const times = await game.waitForTitle(1500, network ? 180000 : 90000);
     const timeline = await game.timeline();
-    return {...times, ...timeline, served: server.served().slice(served), workers};
+    return {...times, ...timeline, served: server.served().slice(served), workers, settledMs};
   } finally {
     await browser.close();
   }
@@ -290,8 +291,9 @@ async function startupFigures(site, runs) {
     await server.stop();
   }
   const steps = results.map(stepsOf);
-  console.log(`cold first visits over the loopback (median of ${runs}, a fresh profile each; ms on the ` +
-              'page\'s clock from the navigation\'s start; served by nginx with the shipped configuration)');
+  console.log(`cold first visits over the loopback (median of ${runs}, a fresh profile each, the browser ` +
+              `left to finish its own start first: ${results.map(r => fixed(r.settledMs)).join(', ')} ms; ms on ` +
+              'the page\'s clock from the navigation\'s start; served by nginx with the shipped configuration)');
   printSteps(steps);
   const white = median(steps.map(s => s.white));
   const title = median(steps.map(s => s.title));
@@ -408,21 +410,6 @@ async function throttledFigures(site) {
 
 // ---------------------------------------------------------------------------------------
 // At rest
-
-// CPU seconds of the browser's processes by type, as the browser itself counts them.
-async function processTimes(browser) {
-  try {
-    const session = await browser.target().createCDPSession();
-    const {processInfo} = await session.send('SystemInfo.getProcessInfo');
-    await session.detach();
-    const byType = {};
-    for (const p of processInfo) byType[p.type] = (byType[p.type] || 0) + p.cpuTime;
-    const renderers = processInfo.filter(p => p.type === 'renderer').map(p => p.id);
-    return {byType, renderers};
-  } catch (error) {
-    return null;
-  }
-}
 
 // Voluntary context switches of all threads of the processes: each is one sleep ended.
 function switches(pids) {
@@ -556,6 +543,7 @@ async function benchPageLines(url, limitMs = 180000) {
   const browser = await launch();
   const lines = [];
   try {
+    await waitUntilBrowserIdle(browser);
     const tab = await browser.newPage();
     let finished = null;
     const done = new Promise(resolve => { finished = resolve; });
@@ -853,7 +841,10 @@ async function shotFigures(site, folder) {
 
 // What this script measured before the site was versioned with a small first download
 // (the whole face in tobimeku.data) and before the frame was reordered for the canvas in
-// the module (a loop over the pixels in JavaScript), and the goals set then.
+// the module (a loop over the pixels in JavaScript), and the goals set then. The start-up
+// times before were taken in a browser still busy with its own start; they are now taken
+// once it is idle (waitUntilBrowserIdle), which alone makes the first white frame some
+// 100-300 ms sooner on a two-core machine.
 const summaryRows = [
   {what: 'the whole site, gzip -9', key: 'siteGz', before: 5.44e6, show: megabytes},
   {what: 'first-frame download, transferred', key: 'firstDownload', before: 5.44e6, goal: 1.5e6, show: megabytes},

@@ -67,6 +67,43 @@ export async function launch({deviceScaleFactor = 1} = {}) {
 
 export const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 
+// CPU seconds of the browser's processes by type, as the browser itself counts them.
+export async function processTimes(browser) {
+  try {
+    const session = await browser.target().createCDPSession();
+    const {processInfo} = await session.send('SystemInfo.getProcessInfo');
+    await session.detach();
+    const byType = {};
+    for (const p of processInfo) byType[p.type] = (byType[p.type] || 0) + p.cpuTime;
+    const renderers = processInfo.filter(p => p.type === 'renderer').map(p => p.id);
+    return {byType, renderers};
+  } catch (error) {
+    return null;
+  }
+}
+
+// Waits until the browser just launched has finished starting: its processes together use
+// under a tenth of one core over half a second (at most 10 s). A fresh Chromium spends its
+// first second or so on its own pages (the omnibox's popup alone takes some 700 ms of a
+// renderer); on two cores that would be timed as the game's start, which a player, whose
+// browser is already running when they open the game, never waits for. The profile stays
+// fresh: nothing of the site is cached. The milliseconds waited.
+export async function waitUntilBrowserIdle(browser) {
+  const windowMs = 500;
+  const quietCpuMs = 50;
+  const mostMs = 10000;
+  const cpuMs = times => 1000 * Object.values(times.byType).reduce((sum, seconds) => sum + seconds, 0);
+  const started = Date.now();
+  let before = await processTimes(browser);
+  while (before && Date.now() - started < mostMs) {
+    await sleep(windowMs);
+    const after = await processTimes(browser);
+    if (!after || cpuMs(after) - cpuMs(before) < quietCpuMs) break;
+    before = after;
+  }
+  return Date.now() - started;
+}
+
 export async function waitFor(what, probe, timeoutMs = 30000, intervalMs = 100) {
   const end = Date.now() + timeoutMs;
   for (;;) {
