@@ -35,28 +35,32 @@ var LibraryShiftJisCodec = {
       // line of that one character; one without gives U+FFFD, with the trail byte after it
       // where that byte is ASCII. Decoding the pairs one at a time took a tenth of a second
       // of the game's start.
+      // Plain loops: the table is read once, while the game starts, before the engine has
+      // compiled anything of it.
       var all = new Uint8Array(leads.length * trails.length * 3);
       var at = 0;
-      leads.forEach(function(lead) {
-        trails.forEach(function(trail) {
-          all[at++] = lead;
-          all[at++] = trail;
+      var l, t;
+      for (l = 0; l < leads.length; ++l) {
+        for (t = 0; t < trails.length; ++t) {
+          all[at++] = leads[l];
+          all[at++] = trails[t];
           all[at++] = 0x0A;
-        });
-      });
+        }
+      }
       var text = new TextDecoder('shift_jis').decode(all);
       at = 0;
-      leads.forEach(function(lead) {
-        trails.forEach(function(trail) {
-          var end = text.indexOf('\n', at);
+      for (l = 0; l < leads.length; ++l) {
+        for (t = 0; t < trails.length; ++t) {
+          var end = text.charCodeAt(at + 1) === 0x0A ? at + 1 : text.indexOf('\n', at);
           var character = text.charCodeAt(at);
           if (end === at + 1 && character !== 0xFFFD) {
-            pairs[lead << 8 | trail] = character;
-            if (!codes[character]) codes[character] = lead << 8 | trail;
+            var code = leads[l] << 8 | trails[t];
+            pairs[code] = character;
+            if (!codes[character]) codes[character] = code;
           }
           at = end + 1;
-        });
-      });
+        }
+      }
       // Six characters have a JIS form beside the full-width one the table gives (the wave
       // dash as input methods type it, the minus sign...): both are written as the one
       // code, as the C library's converter on the desktop writes them.

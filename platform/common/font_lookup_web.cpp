@@ -89,9 +89,10 @@ std::optional<FontFile> FindFontFile(std::string_view faceName) {
   const std::string wanted = ShiftJisToUtf8(faceName);
   // The face asked for when a folder has it, else the gothic the site ships; of two files
   // of one face, the one with more glyphs (the whole face once it is there).
+  const std::vector<ShippedFace>& faces = Faces();
   const ShippedFace* best = nullptr;
   for (const std::string& family : {wanted, std::string("IPAGothic"), std::string()}) {
-    for (const ShippedFace& face : Faces()) {
+    for (const ShippedFace& face : faces) {
       if (face.hasHiragana && (family.empty() || face.family == family) &&
           (!best || face.glyphCount > best->glyphCount))
         best = &face;
