@@ -17,7 +17,7 @@ const ArtworkFile* FirstUnusableArtwork() {
   for (const ArtworkFile& file : kArtworkFiles) {
     const std::string path = HostPath(file.path);
     const std::optional<PictureSize> size =
-        file.format == ArtworkFormat::Png ? ProbePng(path.c_str()) : ProbeJpeg(path.c_str());
+        file.format == PictureFormat::Png ? ProbePng(path.c_str()) : ProbeJpeg(path.c_str());
     if (!size || !FitsArtworkFile(file, *size)) return &file;
   }
   return nullptr;

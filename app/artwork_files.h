@@ -8,12 +8,10 @@
 
 #include "gfx/picture_probe.h"
 
-enum class ArtworkFormat { Png, Jpeg };
-
 struct ArtworkFile {
   const char* path;  // as the game names it, relative to the working directory
   const char* name;  // the file's name alone, as the start-up error lists it
-  ArtworkFormat format;
+  PictureFormat format;
   // The drawing code cuts the picture into columns × rows equal cells (integer division):
   // art beside its mask, the looks of a button below each other. A whole picture is one
   // cell.
@@ -32,26 +30,26 @@ inline constexpr PictureSize kNoLimit{0, 0};
 // clang-format off
 inline constexpr std::array<ArtworkFile, 9> kArtworkFiles = {{
     // Four suits' pips 20 wide; the card back, 77×102, at (0, 170).
-    {".\\res\\card_parts.grk", "card_parts.grk", ArtworkFormat::Png, 1, 1, {80, 272}, kNoLimit},
+    {".\\res\\card_parts.grk", "card_parts.grk", PictureFormat::Png, 1, 1, {80, 272}, kNoLimit},
     // 24 frames of 80×60 stacked downward.
-    {".\\res\\presents_logo.grk", "presents_logo.grk", ArtworkFormat::Png, 1, 1, {80, 1440},
+    {".\\res\\presents_logo.grk", "presents_logo.grk", PictureFormat::Png, 1, 1, {80, 1440},
      kNoLimit},
     // Drawn whole at (200, 190) of the 640×480 screen.
-    {".\\res\\presents_name.grk", "presents_name.grk", ArtworkFormat::Png, 1, 1, {1, 1},
+    {".\\res\\presents_name.grk", "presents_name.grk", PictureFormat::Png, 1, 1, {1, 1},
      {440, 290}},
     // Laid over the whole 800×600 table.
-    {".\\res\\torvane_frame.grk", "torvane_frame.grk", ArtworkFormat::Png, 1, 1, {800, 600},
+    {".\\res\\torvane_frame.grk", "torvane_frame.grk", PictureFormat::Png, 1, 1, {800, 600},
      {800, 600}},
     // The 640×480 title background, tiled under the table.
-    {".\\res\\title_back.grk", "title_back.grk", ArtworkFormat::Jpeg, 1, 1, {640, 480},
+    {".\\res\\title_back.grk", "title_back.grk", PictureFormat::Jpeg, 1, 1, {640, 480},
      {640, 480}},
     // Buttons: art | mask, in three looks; at x 170, 100 pixels apart, the last at y 350.
-    {".\\res\\title_end.grk", "title_end.grk", ArtworkFormat::Jpeg, 2, 3, {1, 1}, {470, 100}},
+    {".\\res\\title_end.grk", "title_end.grk", PictureFormat::Jpeg, 2, 3, {1, 1}, {470, 100}},
     // Art | mask at (112, 25), above the first button at y 150.
-    {".\\res\\title_logo.grk", "title_logo.grk", ArtworkFormat::Png, 2, 1, {1, 1}, {528, 125}},
-    {".\\res\\title_ranking.grk", "title_ranking.grk", ArtworkFormat::Jpeg, 2, 3, {1, 1},
+    {".\\res\\title_logo.grk", "title_logo.grk", PictureFormat::Png, 2, 1, {1, 1}, {528, 125}},
+    {".\\res\\title_ranking.grk", "title_ranking.grk", PictureFormat::Jpeg, 2, 3, {1, 1},
      {470, 100}},
-    {".\\res\\title_lumeri.grk", "title_lumeri.grk", ArtworkFormat::Jpeg, 2, 3, {1, 1},
+    {".\\res\\title_lumeri.grk", "title_lumeri.grk", PictureFormat::Jpeg, 2, 3, {1, 1},
      {470, 100}},
 }};
 // clang-format on

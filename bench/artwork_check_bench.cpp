@@ -38,7 +38,7 @@ void BM_DecodeNinePictures(benchmark::State& state) {
   for (auto _ : state) {
     for (const ArtworkFile& file : kArtworkFiles) {
       const std::string path = HostPath(file.path);
-      benchmark::DoNotOptimize(file.format == ArtworkFormat::Png ? surface.LoadPng(path.c_str())
+      benchmark::DoNotOptimize(file.format == PictureFormat::Png ? surface.LoadPng(path.c_str())
                                                                  : surface.LoadJpeg(path.c_str()));
     }
   }

@@ -16,6 +16,7 @@
 #include "effects/message_banner.h"
 #include "effects/screen_transition.h"
 #include "game/scene_id.h"
+#include "gfx/pictures_ahead.h"
 #include "gfx/surface.h"
 #include "platform/platform.h"
 #include "ranking/ranking_table.h"
@@ -62,6 +63,7 @@ class Game {
   Surface art2;
   Surface art3;
   Surface art4;
+  PicturesAhead picturesAhead;       // artwork decoded before the scene that shows it
   LogoAnimation logoAnimations[10];  // the presents scene plays the first
   ScreenTransition transition;       // every scene change runs through it
   Stopwatch stopwatch;

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <optional>
 
+// The two kinds of picture file the game reads, each by its own loader.
+enum class PictureFormat { Png, Jpeg };
+
 struct PictureSize {
   std::int32_t width = 0;
   std::int32_t height = 0;

@@ -1,5 +1,6 @@
 // The presents scene: the window stays white for half a second, then the animated logo and
-// the maker's name fade in on white, and when the fade has ended the title takes over.
+// the maker's name fade in on white, and when the fade has ended the title takes over. The
+// white half second is spent decoding the title's artwork.
 // A click during the fade finishes it at once (the input handlers see to that).
 #include "game/game.h"
 #include "platform/files/host_paths.h"
@@ -11,6 +12,9 @@ constexpr std::int32_t kWidth = 640;
 constexpr std::int32_t kHeight = 480;
 constexpr Colour kWhite = 0xFFFFFF;
 constexpr std::uint32_t kWhitePauseMs = 500;
+// Once the white frame is surely on the screen, the pause decodes the title's pictures, one
+// an idle pass, so that the title's first frame does not wait for them.
+constexpr std::uint32_t kDecodeAheadFromMs = 100;
 
 // The logo: 24 frames of 80 × 60 stacked downward in its strip, shown at (120, 185); the
 // name picture stands directly right of it.
@@ -37,6 +41,15 @@ void OpenWhite(Game& game) {
   platform::SetMenuItemEnabled(game.mainWindow, kCommandMenu, false);
   if (game.frameBuffer != nullptr) game.frameBuffer->FillBox(0, 0, kWidth, kHeight, kWhite);
   game.stopwatch.Start();
+}
+
+// A pass of the white pause: a title picture decoded, when it is time for that. Returns the
+// clock reading at which the next pass is wanted.
+std::uint32_t WaitWhite(Game& game, std::uint32_t elapsed) {
+  if (elapsed < kDecodeAheadFromMs) return game.stopwatch.ClockWhenElapsed(kDecodeAheadFromMs);
+  // After a picture, the next pass comes as soon as the idle gate allows.
+  if (DecodeTitlePictureAhead(game)) return game.stopwatch.ClockWhenElapsed(elapsed);
+  return game.stopwatch.ClockWhenElapsed(kWhitePauseMs);
 }
 
 void ComposeAndStart(Game& game) {
@@ -73,13 +86,15 @@ void PresentsScene(Game& game) {
       OpenWhite(game);
       game.sceneStep = StepWaitWhite;
       break;
-    case StepWaitWhite:
-      if (game.stopwatch.Elapsed() < kWhitePauseMs) {
-        game.nextPassTime = game.stopwatch.ClockWhenElapsed(kWhitePauseMs);
+    case StepWaitWhite: {
+      const std::uint32_t elapsed = game.stopwatch.Elapsed();
+      if (elapsed < kWhitePauseMs) {
+        game.nextPassTime = WaitWhite(game, elapsed);
         return;
       }
       game.sceneStep = StepCompose;
       break;
+    }
     case StepCompose:
       ComposeAndStart(game);
       game.sceneStep = StepHandOver;

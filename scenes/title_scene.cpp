@@ -32,6 +32,19 @@ constexpr std::int32_t kCreditBottomMargin = 30;
 constexpr std::uint32_t kTransitionPeriodMs = 50;
 constexpr std::int32_t kFadeInSteps = 16;
 
+// The title's artwork, in the order Build loads it.
+struct TitlePicture {
+  const char* path;
+  PictureFormat format;
+};
+constexpr TitlePicture kBackPicture{".\\res\\title_back.grk", PictureFormat::Jpeg};
+constexpr TitlePicture kLogoPicture{".\\res\\title_logo.grk", PictureFormat::Png};
+constexpr TitlePicture kStartPicture{".\\res\\title_lumeri.grk", PictureFormat::Jpeg};
+constexpr TitlePicture kRankingPicture{".\\res\\title_ranking.grk", PictureFormat::Jpeg};
+constexpr TitlePicture kEndPicture{".\\res\\title_end.grk", PictureFormat::Jpeg};
+constexpr TitlePicture kTitlePictures[] = {kBackPicture, kLogoPicture, kStartPicture,
+                                           kRankingPicture, kEndPicture};
+
 constexpr std::int32_t kRankingPanelX = 20;
 constexpr std::int32_t kRankingPanelY = 40;
 
@@ -64,9 +77,14 @@ void ShrinkFromGame(Game& game) {
   SetClientSizeOrEnd(game.mainWindow, kTitleWidth, kTitleHeight);
 }
 
+// Loads the picture into `into`: decoded already when the presents had time for it.
+void LoadPicture(Game& game, Surface& into, const TitlePicture& picture) {
+  game.picturesAhead.Load(into, HostPath(picture.path), picture.format);
+}
+
 // The logo's left half is its artwork, the right half its mask.
 void DrawLogo(Game& game) {
-  game.art2.LoadPng(HostPath(".\\res\\title_logo.grk").c_str());
+  LoadPicture(game, game.art2, kLogoPicture);
   const std::int32_t width = game.art2.Width() / 2;
   game.backBuffer.BlendMasked(game.art2, game.art2, kLogoX, kLogoY, width, game.art2.Height(), 0, 0,
                               width, 0);
@@ -87,8 +105,9 @@ void AddCreditLine(Game& game) {
 
 // A menu button from its artwork: two columns (artwork, mask) by three rows (normal,
 // hover, pressed looks); there is no released look.
-void AddMenuButton(Game& game, ButtonId id, Surface& art, const char* path, std::int32_t y) {
-  art.LoadJpeg(HostPath(path).c_str());
+void AddMenuButton(Game& game, ButtonId id, Surface& art, const TitlePicture& picture,
+                   std::int32_t y) {
+  LoadPicture(game, art, picture);
   const std::int32_t width = art.Width() / 2;
   const std::int32_t height = art.Height() / 3;
   const ImageLook normal{&art, 0, 0, &art, width, 0};
@@ -102,13 +121,13 @@ void Build(Game& game) {
   platform::SetMenuItemEnabled(game.mainWindow, kCommandMenu, false);
   if (game.frameBuffer->Width() == kGameWidth) ShrinkFromGame(game);
 
-  game.backBuffer.LoadJpeg(HostPath(".\\res\\title_back.grk").c_str());
+  LoadPicture(game, game.backBuffer, kBackPicture);
   game.backdrop.CopyFrom(game.backBuffer);
   DrawLogo(game);
   AddCreditLine(game);
-  AddMenuButton(game, kStartButton, game.art2, ".\\res\\title_lumeri.grk", 150);
-  AddMenuButton(game, kRankingButton, game.art3, ".\\res\\title_ranking.grk", 250);
-  AddMenuButton(game, kEndButton, game.art1, ".\\res\\title_end.grk", 350);
+  AddMenuButton(game, kStartButton, game.art2, kStartPicture, 150);
+  AddMenuButton(game, kRankingButton, game.art3, kRankingPicture, 250);
+  AddMenuButton(game, kEndButton, game.art1, kEndPicture, 350);
 
   game.transition.Start(game.mainWindow, TransitionKind::CrossFadeMmx, &game.backBuffer,
                         game.frameBuffer, kTransitionPeriodMs, true, kFadeInSteps);
@@ -166,6 +185,16 @@ void RankingView(Game& game) {
 }
 
 }  // namespace
+
+bool DecodeTitlePictureAhead(Game& game) {
+  for (const TitlePicture& picture : kTitlePictures) {
+    const std::string path = HostPath(picture.path);
+    if (game.picturesAhead.Tried(path)) continue;
+    game.picturesAhead.Decode(path, picture.format);
+    return true;
+  }
+  return false;
+}
 
 void TitleScene(Game& game) {
   if (game.frameBuffer == nullptr) return;

@@ -64,6 +64,19 @@ TEST(IdleSchedule, DeadlinesCountAcrossAClockWrap) {
   EXPECT_EQ(schedule.DelayFrom(0x00000100u), 0u);
 }
 
+Times operator+(Times a, const Times& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The passes of the white pause that decode the title's five pictures ahead, from 100 ms on,
+// and the one that finds them all decoded.
+Times TitleDecodingPasses(std::uint32_t created) {
+  Times passes;
+  for (std::uint32_t ms = 100; ms <= 150; ms += 10) passes.push_back(created + ms);
+  return passes;
+}
+
 class IdlePasses : public ::testing::Test {
  protected:
   // Lets the game come to rest (a banner typing its message included), then forgets the
@@ -83,12 +96,15 @@ TEST_F(IdlePasses, TheWhitePauseEndsOnTimeWithoutPolling) {
   ASSERT_FALSE(harness.StartUp().has_value());
   const std::uint32_t created = headless::Now();
   headless::Wait(490);
-  // The boot pass, the pass that finds the pause running and names its end; nothing else.
-  EXPECT_EQ(Passes(), (Times{created, created + 10}));
+  // The boot pass; the pass that finds the pause running and names the moment its work
+  // begins; five passes that each decode one of the title's pictures, one that finds none
+  // left and names the pause's end; nothing else.
+  EXPECT_EQ(Passes(), (Times{created, created + 10}) + TitleDecodingPasses(created));
   EXPECT_EQ(headless::NextIdlePassDue(), created + 500);
   EXPECT_EQ(game.sceneStep, 1);
   headless::Wait(30);
-  EXPECT_EQ(Passes(), (Times{created, created + 10, created + 500, created + 510}));
+  EXPECT_EQ(Passes(), (Times{created, created + 10}) + TitleDecodingPasses(created) +
+                          (Times{created + 500, created + 510}));
   EXPECT_EQ(game.sceneStep, 3);  // composed on the pass after, the fade running
 }
 
@@ -99,7 +115,8 @@ TEST_F(IdlePasses, AClickDuringTheWhitePauseDoesNotMoveItsEnd) {
   headless::PostClick(320, 240);
   headless::Wait(300);
   // The click brings one pass, which finds the pause still running.
-  EXPECT_EQ(Passes(), (Times{created, created + 10, created + 200}));
+  EXPECT_EQ(Passes(),
+            (Times{created, created + 10}) + TitleDecodingPasses(created) + (Times{created + 200}));
   EXPECT_EQ(headless::NextIdlePassDue(), created + 500);
   headless::Wait(10);
   EXPECT_EQ(Passes().back(), created + 500);

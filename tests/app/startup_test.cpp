@@ -93,8 +93,8 @@ Bytes ProjectArtwork(const char* name) {
 }
 
 // A picture of the file's own format that loads, of the given size.
-Bytes PictureOfSize(ArtworkFormat format, int width, int height) {
-  if (format == ArtworkFormat::Jpeg) {
+Bytes PictureOfSize(PictureFormat format, int width, int height) {
+  if (format == PictureFormat::Jpeg) {
     return test_images::EncodeJpeg(width, height, 3, Bytes(std::size_t(width) * height * 3, 90));
   }
   test_images::PngPicture picture;
@@ -113,8 +113,8 @@ PictureSize WrongSizeFor(const ArtworkFile& file) {
 }
 
 // The file's own bytes cut inside the header: PNG within IHDR, JPEG at its frame header.
-Bytes CutInsideTheHeader(const Bytes& bytes, ArtworkFormat format) {
-  if (format == ArtworkFormat::Png) return Bytes(bytes.begin(), bytes.begin() + 20);
+Bytes CutInsideTheHeader(const Bytes& bytes, PictureFormat format) {
+  if (format == PictureFormat::Png) return Bytes(bytes.begin(), bytes.begin() + 20);
   const std::size_t frameHeader = test_images::JpegFrameHeaderOffset(bytes);
   return Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(frameHeader + 6));
 }
@@ -139,8 +139,8 @@ const BrokenKind kBrokenKinds[] = {
      }},
     {"wrong format",  // the other format's picture, of a size that would fit
      [](const ArtworkFile& file) {
-       const ArtworkFormat other =
-           file.format == ArtworkFormat::Png ? ArtworkFormat::Jpeg : ArtworkFormat::Png;
+       const PictureFormat other =
+           file.format == PictureFormat::Png ? PictureFormat::Jpeg : PictureFormat::Png;
        return PictureOfSize(other, file.minCell.width * file.columns,
                             file.minCell.height * file.rows);
      }},
@@ -151,7 +151,7 @@ const BrokenKind kBrokenKinds[] = {
      }},
     {"huge claim",
      [](const ArtworkFile& file) {
-       if (file.format == ArtworkFormat::Png) {
+       if (file.format == PictureFormat::Png) {
          return test_images::PngClaimingSize(ProjectArtwork(file.name), 26000, 26000);
        }
        // Progressive: decoding would begin by setting aside the whole picture's coefficients.

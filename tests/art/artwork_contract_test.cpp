@@ -200,7 +200,7 @@ TEST(ArtworkContract, EachFileDecodesWithItsLoaderAndHasItsSize) {
   for (const ArtworkFile& file : kArtworkFiles) {
     SCOPED_TRACE(file.name);
     Picture picture;
-    if (file.format == ArtworkFormat::Png) {
+    if (file.format == PictureFormat::Png) {
       const PngFile png = ReadPng(ResPath(file.name));
       ASSERT_TRUE(png.ok) << "not a readable PNG";
       EXPECT_EQ(png.colourType & PNG_COLOR_MASK_ALPHA, 0) << "alpha would be dropped, not blended";

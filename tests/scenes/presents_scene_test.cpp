@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gfx/image_writers.h"
+#include "platform/files/host_paths.h"
 #include "support/game_harness.h"
 #include "support/picture_fixture.h"
 
@@ -98,6 +99,26 @@ TEST_F(PresentsSceneTest, StaysWhiteForHalfASecondWhateverIsClicked) {
   EXPECT_EQ(TheGame().sceneId, ScenePresents);
   Turn();
   EXPECT_EQ(TheGame().sceneStep, 2);
+}
+
+// The pause decodes the title's pictures for it, once the white frame has been shown, and
+// still ends on time.
+TEST_F(PresentsSceneTest, WhitePauseDecodesTheTitlesArtworkAhead) {
+  const char* const titleArtwork[] = {".\\res\\title_back.grk", ".\\res\\title_logo.grk",
+                                      ".\\res\\title_lumeri.grk", ".\\res\\title_ranking.grk",
+                                      ".\\res\\title_end.grk"};
+  const auto decodedAhead = [&] {
+    int n = 0;
+    for (const char* path : titleArtwork) n += TheGame().picturesAhead.Tried(HostPath(path));
+    return n;
+  };
+  ASSERT_FALSE(harness.StartUp().has_value());
+  const std::uint32_t created = headless::Now();
+  while (headless::Now() - created < 90) Turn();
+  EXPECT_EQ(decodedAhead(), 0);
+  while (TheGame().sceneStep < 2) Turn();
+  EXPECT_EQ(decodedAhead(), 5);
+  EXPECT_EQ(headless::Now() - created, 510u);
 }
 
 TEST_F(PresentsSceneTest, LogoPlaysItsFramesWhileThePictureFadesInThenTheTitleFollows) {
