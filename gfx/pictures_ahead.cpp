@@ -1,11 +1,14 @@
 #include "gfx/pictures_ahead.h"
 
 #include <algorithm>
-#include <system_error>
+#include <cstring>
 
-#include "platform/files/host_paths.h"
+#include "platform/files/host_files.h"
 
 namespace {
+
+// Artwork files are tens of kilobytes; a larger one is simply decoded when it is loaded.
+constexpr std::size_t kLargestKeptFile = 16u * 1024 * 1024;
 
 bool LoadFile(Surface& into, const std::string& path, PictureFormat format) {
   return format == PictureFormat::Png ? into.LoadPng(path.c_str()) : into.LoadJpeg(path.c_str());
@@ -16,23 +19,21 @@ bool LoadFile(Surface& into, const std::string& path, PictureFormat format) {
 PicturesAhead::PicturesAhead() = default;
 PicturesAhead::~PicturesAhead() = default;
 
-bool PicturesAhead::StampOf(const std::string& path, FileStamp& stamp) {
-  std::error_code error;
-  const std::filesystem::path file = HostFsPath(path);
-  stamp.size = std::filesystem::file_size(file, error);
-  if (error) return false;
-  stamp.written = std::filesystem::last_write_time(file, error);
-  return !error;
+bool PicturesAhead::Unchanged(const Kept& entry) {
+  std::unique_ptr<std::uint8_t[]> now;
+  std::size_t size = 0;
+  return ReadRegularFile(entry.path, kLargestKeptFile, now, size) == ReadOutcome::Read &&
+         size == entry.size && std::memcmp(now.get(), entry.bytes.get(), size) == 0;
 }
 
 void PicturesAhead::Decode(const std::string& path, PictureFormat format) {
   if (Tried(path)) return;
-  Kept entry{path, format, {}, nullptr};
-  // The stamp is taken before the file is read: a change while it is decoded makes the
-  // stamp differ afterwards, never the other way round.
-  if (StampOf(path, entry.stamp)) {
+  Kept entry{path, format, nullptr, 0, nullptr};
+  // The bytes are read before the decoder reads the file, and compared after: a file that
+  // changed meanwhile keeps no picture.
+  if (ReadRegularFile(path, kLargestKeptFile, entry.bytes, entry.size) == ReadOutcome::Read) {
     auto picture = std::make_unique<Surface>();
-    if (LoadFile(*picture, path, format)) entry.picture = std::move(picture);
+    if (LoadFile(*picture, path, format) && Unchanged(entry)) entry.picture = std::move(picture);
   }
   kept.push_back(std::move(entry));
 }
@@ -47,10 +48,9 @@ bool PicturesAhead::Load(Surface& into, const std::string& path, PictureFormat f
   if (found == kept.end()) return LoadFile(into, path, format);
   const Kept entry = std::move(*found);
   kept.erase(found);
-  FileStamp now;
-  const bool unchanged = entry.picture && entry.format == format && StampOf(path, now) &&
-                         now == entry.stamp;
-  if (!unchanged) return LoadFile(into, path, format);
+  if (!entry.picture || entry.format != format || !Unchanged(entry)) {
+    return LoadFile(into, path, format);
+  }
   // As a load does: the Surface made anew at the picture's size (its fonts kept), then the
   // picture's pixels.
   const Surface& picture = *entry.picture;

@@ -3,12 +3,12 @@
 // run without native vector code, the title's five pictures take some 40 ms); a scene with
 // time to spare (the presents' white pause) decodes the next scene's pictures here, and the
 // next scene's own loads become copies. A kept picture is handed out once, and only while
-// its file is unchanged (same size and modification time): otherwise the load reads the
-// file as it is now, exactly as LoadPng or LoadJpeg would.
+// its file holds the very bytes that were decoded: otherwise the load reads the file as it
+// is now, exactly as LoadPng or LoadJpeg would.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,20 +37,15 @@ class PicturesAhead {
   void Clear();
 
  private:
-  // What identifies the file as it was decoded.
-  struct FileStamp {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type written;
-    friend bool operator==(const FileStamp&, const FileStamp&) = default;
-  };
   struct Kept {
     std::string path;
     PictureFormat format;
-    FileStamp stamp;
+    std::unique_ptr<std::uint8_t[]> bytes;  // the file as it was decoded
+    std::size_t size = 0;
     std::unique_ptr<Surface> picture;  // null when the file did not decode
   };
 
-  static bool StampOf(const std::string& path, FileStamp& stamp);
+  static bool Unchanged(const Kept& kept);
 
   std::vector<Kept> kept;
 };

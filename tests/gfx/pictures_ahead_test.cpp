@@ -1,10 +1,10 @@
-// PicturesAhead: a picture decoded ahead is what the load would have read, handed out once,
-// and never when the file is not what was decoded.
+// PicturesAhead: a load after a decode ahead gives exactly what a plain load of the file
+// gives at that moment, whatever happened to the file in between; a kept picture is handed
+// out once.
 #include "gfx/pictures_ahead.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -46,20 +46,17 @@ class PicturesAheadTest : public ::testing::Test {
     test_pixels::FillPattern(surface, 5);
     before = test_pixels::Snapshot(surface);
   }
-  // The file replaced by other bytes of the same length, its modification time put back:
-  // a change the stamp cannot see, so what a load gives shows where it came from.
-  void ReplaceUnseen(const test_images::Bytes& bytes) {
-    const fs::file_time_type written = fs::last_write_time(kPath);
-    ASSERT_EQ(fs::file_size(kPath), bytes.size());
-    test_images::WriteFile(kPath, bytes);
-    fs::last_write_time(kPath, written);
-  }
   // The surface after a load: its picture, or "unchanged" when the load left it as it was.
   std::string LoadedOrUnchanged(PictureFormat format) {
     const bool loaded = ahead.Load(surface, kPath, format);
     const std::string now = test_pixels::Snapshot(surface);
     if (!loaded) return now == before ? "unchanged" : "changed by a failed load";
     return now;
+  }
+  // What a plain load of the file gives now, in the same terms.
+  std::string PlainLoad(PictureFormat format) {
+    const std::string picture = DirectLoad(kPath, format);
+    return picture.empty() ? "unchanged" : picture;
   }
 
   const std::string kPath = "picture.grk";
@@ -69,27 +66,20 @@ class PicturesAheadTest : public ::testing::Test {
   std::string before;
 };
 
-TEST_F(PicturesAheadTest, KeptPictureIsTheFileAsDecodedAndHandedOutOnce) {
+TEST_F(PicturesAheadTest, KeptPictureIsHandedOutOnceAsThePlainLoadWouldGiveIt) {
   for (const PictureFormat format : {PictureFormat::Png, PictureFormat::Jpeg}) {
     SCOPED_TRACE(format == PictureFormat::Png ? "PNG" : "JPEG");
-    const auto bytesOf = [&](std::uint8_t level) {
-      return format == PictureFormat::Png ? GreyPng(level) : GreyJpeg(level);
-    };
-    test_images::WriteFile(kPath, bytesOf(40));
-    const std::string decoded = DirectLoad(kPath, format);
-    ASSERT_NE(decoded, "");
-
+    test_images::WriteFile(kPath, format == PictureFormat::Png ? GreyPng(40) : GreyJpeg(40));
     ahead.Decode(kPath, format);
     EXPECT_TRUE(ahead.Tried(kPath));
-    ReplaceUnseen(bytesOf(41));
-    const std::string replaced = DirectLoad(kPath, format);
-    ASSERT_NE(replaced, decoded);
-
-    // The first load is the kept picture; it is gone after that, and the next load reads
-    // the file.
-    EXPECT_EQ(LoadedOrUnchanged(format), decoded);
+    const std::string plain = PlainLoad(format);
+    ASSERT_NE(plain, "unchanged");
+    EXPECT_EQ(LoadedOrUnchanged(format), plain);
     EXPECT_FALSE(ahead.Tried(kPath));
-    EXPECT_EQ(LoadedOrUnchanged(format), replaced);
+    // The next load reads the file.
+    test_images::WriteFile(kPath, format == PictureFormat::Png ? GreyPng(90) : GreyJpeg(90));
+    EXPECT_EQ(LoadedOrUnchanged(format), PlainLoad(format));
+    EXPECT_NE(PlainLoad(format), plain);
   }
 }
 
@@ -102,27 +92,23 @@ TEST_F(PicturesAheadTest, LoadReadsTheFileWhenTheKeptPictureCannotStandForIt) {
     std::function<void()> then;       // what happens to it before the load
     PictureFormat loadAs;
   };
-  const auto putTimeBack = [&](const test_images::Bytes& bytes) {
+  // A change of the same length with the modification time put back: only the bytes tell.
+  const auto replaceUnseen = [&](const test_images::Bytes& bytes) {
     const fs::file_time_type written = fs::last_write_time(kPath);
+    ASSERT_EQ(fs::file_size(kPath), bytes.size());
     test_images::WriteFile(kPath, bytes);
     fs::last_write_time(kPath, written);
   };
-  test_images::Bytes grown = GreyPng(90);
-  grown.push_back(0);
   const Case cases[] = {
-      {"rewritten later",
-       GreyPng(40),
-       [&] {
-         test_images::WriteFile(kPath, GreyPng(90));
-         fs::last_write_time(kPath, fs::last_write_time(kPath) + std::chrono::seconds(5));
-       },
+      {"rewritten", GreyPng(40), [&] { test_images::WriteFile(kPath, GreyPng(90)); },
        PictureFormat::Png},
-      {"grown, with its time put back", GreyPng(40), [&] { putTimeBack(grown); },
-       PictureFormat::Png},
+      {"rewritten unseen", GreyPng(40), [&] { replaceUnseen(GreyPng(41)); }, PictureFormat::Png},
       {"removed", GreyPng(40), [&] { fs::remove(kPath); }, PictureFormat::Png},
       {"loaded as the other format", GreyPng(40), [] {}, PictureFormat::Jpeg},
-      {"broken when decoded, mended since", {0x89, 'P', 'N', 'G'},
-       [&] { test_images::WriteFile(kPath, GreyPng(90)); }, PictureFormat::Png},
+      {"broken when decoded, mended since",
+       {0x89, 'P', 'N', 'G'},
+       [&] { test_images::WriteFile(kPath, GreyPng(90)); },
+       PictureFormat::Png},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -130,22 +116,21 @@ TEST_F(PicturesAheadTest, LoadReadsTheFileWhenTheKeptPictureCannotStandForIt) {
     test_images::WriteFile(kPath, c.decodedBytes);
     ahead.Decode(kPath, PictureFormat::Png);
     c.then();
-    const std::string plain = DirectLoad(kPath, c.loadAs);
-    EXPECT_EQ(LoadedOrUnchanged(c.loadAs), plain.empty() ? "unchanged" : plain);
+    const std::string plain = PlainLoad(c.loadAs);
+    EXPECT_EQ(LoadedOrUnchanged(c.loadAs), plain);
     SetUp();
   }
 }
 
 TEST_F(PicturesAheadTest, WithoutDecodeOrAfterClearLoadIsAPlainLoad) {
   test_images::WriteFile(kPath, GreyPng(40));
-  const std::string first = DirectLoad(kPath, PictureFormat::Png);
-  EXPECT_EQ(LoadedOrUnchanged(PictureFormat::Png), first);
+  EXPECT_EQ(LoadedOrUnchanged(PictureFormat::Png), PlainLoad(PictureFormat::Png));
 
   ahead.Decode(kPath, PictureFormat::Png);
   ahead.Clear();
   EXPECT_FALSE(ahead.Tried(kPath));
-  ReplaceUnseen(GreyPng(41));
-  EXPECT_EQ(LoadedOrUnchanged(PictureFormat::Png), DirectLoad(kPath, PictureFormat::Png));
+  test_images::WriteFile(kPath, GreyPng(90));
+  EXPECT_EQ(LoadedOrUnchanged(PictureFormat::Png), PlainLoad(PictureFormat::Png));
 }
 
 }  // namespace
