@@ -22,9 +22,11 @@ for tool in rsvg-convert cjpeg convert zopflipng python3; do
 done
 
 # PNG as the game's loader wants it: 8-bit RGB, no alpha, no palette
-# transparency, no time stamps (so a re-render changes nothing).
+# transparency, no time stamps (so a re-render changes nothing); recompressed
+# losslessly, as the browser build's first download carries it.
 png() { convert "$1" -background white -alpha remove -alpha off -strip \
-          -define png:exclude-chunks=date,time PNG24:"$2"; }
+          -define png:exclude-chunks=date,time PNG24:"$tmp/png-out.png"
+        zopflipng -y -m "$tmp/png-out.png" "$2" >/dev/null; }
 
 # JPEG at full quality without chroma subsampling: masks stay black and white
 # up to their edges and the art keeps its colour edges.

@@ -97,8 +97,11 @@ add_dependencies(tobimeku tobimeku_game_font tobimeku_asyncify_remove_list)
 set_property(TARGET tobimeku PROPERTY RULE_LAUNCH_LINK
   ${CMAKE_SOURCE_DIR}/scripts/asyncify-quiet-link.sh)
 target_link_libraries(tobimeku PRIVATE tobimeku_core tobimeku_platform_web)
+# The artwork goes into tobimeku.data at the link, so a changed picture relinks too.
+file(GLOB web_artwork CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/*.grk)
 set_target_properties(tobimeku PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${unversioned_site} SUFFIX .js
-  LINK_DEPENDS "${web_page_libraries};${cp932_library};${game_font};${asyncify_remove_list}")
+  LINK_DEPENDS
+  "${web_page_libraries};${cp932_library};${game_font};${asyncify_remove_list};${web_artwork}")
 target_link_options(tobimeku PRIVATE
   # The core keeps its blocking calls (the loop, message boxes): Asyncify suspends it
   # while the page runs.
