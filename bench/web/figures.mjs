@@ -124,7 +124,7 @@ function stepsOf(run) {
   at.ready = Math.max(at['checked tobimeku.js'], at['checked tobimeku.data'], at.compiled);
   at.downloaded = Math.max(...gameFiles.map(file => at[`checked ${file}`]));
   // The one-game lock, then the player's folder read from IndexedDB (its last answer
-  // before the window): asked as the game's script runs, and waited for by main.
+  // before the window): asked as the page is read (storage.js), and waited for by main.
   const before = (name, limit) => (run.marks[name] || []).filter(t => t <= limit);
   at.lockAsked = before('figures-lock-asked', at.window)[0] ?? null;
   at.lockAnswered = before('figures-lock-answered', at.window)[0] ?? null;
@@ -157,7 +157,7 @@ const stepRows = [
   ['files and module ready, game script added', 'ready', 'start', 'start.js'],
   ['game script (tobimeku.js) from the cache', 'script', 'ready', 'ready'],
   ['runtime initialised, main called', 'runtime', 'ready', 'ready'],
-  ['the one-game lock asked (as the game\'s script runs)', 'lockAsked', 'ready', 'ready'],
+  ['the one-game lock asked (as the page is read)', 'lockAsked', 'page', 'index.html'],
   ['the lock is answered', 'lockAnswered', 'lockAsked', 'lock asked'],
   ['the player\'s folder read (IndexedDB)', 'storageRead', 'lockAnswered', 'lock answered'],
   ['the code page 932 table begun', 'tableMade', 'mainFree', 'runtime and folder'],

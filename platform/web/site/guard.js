@@ -62,7 +62,9 @@
     hanging.forEach(function(link) { link.remove(); });
     fail('通信が止まったため、トビメクを読み込めませんでした。\n' +
             '接続を確かめて、再読み込みしてください。',
-        (hanging.length ? 'スタイルシート' : '起動用のファイル (start.js)') + 'が ' +
+        (hanging.length ? 'スタイルシート' :
+            !window.tobimekuStorage ? '保存用のファイル (storage.js)' :
+                                      '起動用のファイル (start.js)') + 'が ' +
             WATCHDOG_MS / 1000 + ' 秒以上届きませんでした。');
   }, Math.max(1000, WATCHDOG_MS - performance.now()));
 })();

@@ -73,6 +73,8 @@
     if (state.failed) return;
     state.failed = true;
     downloads.forEach(function(controller) { controller.abort(); });
+    // This page will not play: another tab may have the game (storage.js).
+    if (window.tobimekuStorage) window.tobimekuStorage.giveUp();
     loading.hidden = true;
     document.getElementById('failure-text').textContent = SENTENCES[kind];
     document.getElementById('failure-detail').textContent = detail || '';
@@ -94,6 +96,12 @@
   var sheet = document.querySelector('link[rel="stylesheet"]');
   if (!sheet || !sheet.sheet || !sheet.sheet.cssRules.length) {
     fail('file', 'スタイルシートが届きませんでした。', sheet && sheet.href);
+    return;
+  }
+  // The one-game lock and the player's folder, asked for as the page was read.
+  if (!window.tobimekuStorage) {
+    fail('file', '保存用のファイル (storage.js) が届きませんでした。',
+        (document.querySelector('script[src*="storage."]') || {}).src);
     return;
   }
   if (!FILES) {
@@ -276,16 +284,6 @@
       fail('file', program[0] + ' を実行できませんでした。', program[0]);
     };
     document.body.append(script);
-  }
-
-  // A fresh browser profile wakes its lock manager and its IndexedDB only when first
-  // asked, which takes as long as the downloads: asked now, harmlessly, they are awake when
-  // the game takes its lock and reads the player's folder (web_storage.js).
-  try {
-    if (navigator.locks && navigator.locks.query) navigator.locks.query().catch(function() {});
-    if (window.indexedDB && indexedDB.databases) indexedDB.databases().catch(function() {});
-  } catch (error) {
-    // Storage refused outright: the game says so when it asks.
   }
 
   takeWaitingVersion().then(function() {

@@ -5,7 +5,8 @@
 // nobody caught). Each ends, within a few seconds (a stall within the loader's watchdog
 // and a few seconds), in its Japanese sentence on the page in place of an endless loading
 // bar, with a button to reload where reloading can help; and that button, with the fault
-// gone, starts the game to its title. The guard (guard.js) only watches the loader: the
+// gone, starts the game to its title; while the failure shows, the page holds no game
+// another tab could not have. The guard (guard.js) only watches the loader: the
 // game starts without it. Every page has a fresh profile of its own (a browser context).
 const {check, runBrowserTest, sceneFrames} = require('./support');
 const {readSite} = require('./site_version');
@@ -44,6 +45,7 @@ const sentences = {
 const files = {
   'guard.js': {404: 'starts', 500: 'starts', cut: 'starts', stall: 'starts', damaged: 'starts'},
   'start.js': {404: 'file', 500: 'file', cut: 'file', stall: 'stall', damaged: 'file'},
+  'storage.js': {404: 'file', 500: 'file', cut: 'file', stall: 'stall', damaged: 'file'},
   'tobimeku.css': {404: 'file', 500: 'file', cut: 'file', stall: 'stall', damaged: 'file'},
   'tobimeku.js': {404: 'server', 500: 'server', cut: 'cut', stall: 'stall', damaged: 'damaged'},
   'tobimeku.wasm': {404: 'server', 500: 'server', cut: 'cut', stall: 'stall', damaged: 'damaged'},
@@ -171,6 +173,13 @@ runBrowserTest('load_failures', async (test) => {
     await game.page.setViewport(desktop);
 
     server.clear();
+    // A page that failed before its game started holds nothing: another tab plays.
+    if (label === 'tobimeku.wasm-500') {
+      const other = await test.newGamePage(context, `${label}-other-tab`, {second});
+      await other.open(server.url);
+      await other.waitForTitle(frames.title);
+      await other.page.close();
+    }
     if (retries) {
       await Promise.all([
         game.page.waitForNavigation({waitUntil: 'load'}),

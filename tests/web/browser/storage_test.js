@@ -2,8 +2,9 @@
 // The ranking in the browser's storage when that storage fails. For each failure the game
 // still plays to its title, the page says once that the ranking is not kept, and nothing
 // the game does afterwards (a ranking view, the end through the menu with its last save)
-// changes what the storage held before: a page that opens later finds the same files.
-const {check, runBrowserTest, sceneFrames, titleButtons} = require('./support');
+// changes what the storage held before: a page that opens later finds the same files. And
+// a ranking the site's first version stored is found.
+const {check, runBrowserTest, sceneFrames, titleButtons, playerFolder} = require('./support');
 
 const second = 1767225600;
 
@@ -122,4 +123,35 @@ runBrowserTest('storage', async (test) => {
     }
     await browser.close();
   }
+
+  // A ranking the site's first version stored, in a database named after the player's
+  // folder, is the player's folder on the first visit of this version.
+  const browser = await test.launch();
+  const setUp = await browser.newPage();
+  await setUp.goto(`${server.url}LICENSE.txt`);
+  await setUp.evaluate((folder, bytes) => new Promise((resolve, reject) => {
+    const request = indexedDB.open(folder, 1);
+    request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const transaction = request.result.transaction('FILE_DATA', 'readwrite');
+      transaction.objectStore('FILE_DATA').put(
+          {contents: new Uint8Array(bytes), timestamp: Date.now(), mode: 33206},
+          `${folder}/record.rck`);
+      transaction.oncomplete = () => {
+        request.result.close();
+        resolve();
+      };
+    };
+  }), playerFolder, [...before['record.rck']]);
+  await setUp.close();
+  const game = await test.newGamePage(browser, 'earlier-version', {second});
+  await game.open(server.url);
+  await game.waitForTitle(frames.title);
+  const found = await game.page.evaluate(
+      folder => Array.from(Module.FS.readFile(`${folder}/record.rck`)), playerFolder);
+  check(
+      Buffer.from(found).equals(before['record.rck']),
+      `the first version's ranking came as ${found.length} other bytes`);
+  await browser.close();
 });
