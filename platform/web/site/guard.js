@@ -41,16 +41,18 @@
     retry.focus();
   }
 
-  // The document is parsed only once start.js has run or failed: parsed without it
-  // having begun, it failed.
+  // The document's DOMContentLoaded comes only once its deferred scripts, start.js among
+  // them, have run or failed: come without it having begun, it failed. (The document may
+  // be read to its end before then: its state says nothing of the deferred scripts.)
   function parsed() {
     fail('トビメクのファイルを読み込めませんでした。\n接続を確かめて、再読み込みしてください。',
         '起動用のファイル (start.js) が届きませんでした。');
   }
-  if (document.readyState === 'loading') {
-    document.addEventListener('DOMContentLoaded', parsed);
-  } else {
+  var navigation = performance.getEntriesByType('navigation')[0];
+  if (navigation && navigation.domContentLoadedEventStart > 0) {
     parsed();
+  } else {
+    document.addEventListener('DOMContentLoaded', parsed);
   }
 
   // Still no loader: a file hangs. A style sheet still on its way holds back both the

@@ -1,7 +1,7 @@
-// The one-game lock and the player's stored folder, asked for as the page is read: the
-// browser's lock manager and IndexedDB answer while the game's files still download, and
-// main finds both answered (web_storage.js, the game's side, takes them over) instead of
-// waiting for the browser's storage in turn once the game has started.
+// The one-game lock and the player's stored folder, asked for as soon as the page has been
+// read, before the loader: the browser's lock manager and IndexedDB answer while the
+// game's files still download, and main finds both answered (web_storage.js, the game's
+// side, takes them over) instead of waiting for the browser's storage in turn.
 //
 // The ranking is the player's: the folder is read from IndexedDB only by the tab that holds
 // the game. The database opens (made on first use) while the lock is asked for; nothing is
