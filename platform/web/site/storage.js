@@ -206,12 +206,14 @@
     };
   }
 
-  // The connection closed and the game let go of, by a page that will not play after all,
-  // and by the game's side once the folder may not be written (web_storage.js).
+  // The connection let go once nothing may be written through it: the folder was not
+  // read whole (web_storage.js), or the game is not this page's.
   storage.close = function() {
     if (storage.database) storage.database.close();
     storage.database = null;
   };
+  // The connection and the game let go: by a page that will not play after all (start.js),
+  // and at the game's end, after its last write (web_storage.js).
   storage.giveUp = function() {
     storage.gaveUp = true;
     storage.close();
@@ -230,11 +232,13 @@
     if (open.error) return open;
     return new Promise(function(resolve) {
       readAll(function(files, error) {
-        if (error) resolve({error: error});
-        else if (open.created && !files.length) readEarlierStorage(function(earlier) {
-          resolve({files: earlier});
-        });
-        else resolve({files: files});
+        if (error) {
+          resolve({error: error});
+        } else if (open.created && !files.length) {
+          readEarlierStorage(function(earlier) { resolve({files: earlier}); });
+        } else {
+          resolve({files: files});
+        }
       });
     });
   });
