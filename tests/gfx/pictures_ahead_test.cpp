@@ -10,9 +10,9 @@
 #include <string>
 
 #include "gfx/image_writers.h"
+#include "gfx/loader_fixture.h"
 #include "gfx/surface.h"
 #include "gfx/surface_test_support.h"
-#include "support/temp_directory.h"
 
 namespace {
 
@@ -39,13 +39,10 @@ std::string DirectLoad(const std::string& path, PictureFormat format) {
   return loaded ? test_pixels::Snapshot(surface) : "";
 }
 
-class PicturesAheadTest : public ::testing::Test {
+// The loader tests' fixture: its surface holds a picture of its own, so a failed load can
+// be seen to leave it untouched.
+class PicturesAheadTest : public LoaderFixture<&Surface::LoadPng> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(surface.Create(4, 4, 24));
-    test_pixels::FillPattern(surface, 5);
-    before = test_pixels::Snapshot(surface);
-  }
   // The surface after a load: its picture, or "unchanged" when the load left it as it was.
   std::string LoadedOrUnchanged(PictureFormat format) {
     const bool loaded = ahead.Load(surface, kPath, format);
@@ -60,10 +57,7 @@ class PicturesAheadTest : public ::testing::Test {
   }
 
   const std::string kPath = "picture.grk";
-  TempDirectory directory;
   PicturesAhead ahead;
-  Surface surface;
-  std::string before;
 };
 
 TEST_F(PicturesAheadTest, KeptPictureIsHandedOutOnceAsThePlainLoadWouldGiveIt) {
