@@ -324,12 +324,11 @@ TEST_F(StartedGame, OpensA640By480WindowWithTitleMenuAndFont) {
   const Rect frame = headless::WindowFrame();
   EXPECT_EQ((frame.left + frame.right) / 2, 1920 / 2);
   EXPECT_EQ((frame.top + frame.bottom) / 2, 1080 / 2);
-  const platform::WindowHandle window = harness.TheGame().mainWindow;
-  EXPECT_TRUE(platform::IsMenuItemEnabled(window, kCommandAbout));
-  EXPECT_TRUE(platform::IsMenuItemEnabled(window, kCommandQuit));
+  EXPECT_TRUE(headless::MenuItemEnabled(kCommandAbout));
+  EXPECT_TRUE(headless::MenuItemEnabled(kCommandQuit));
   // The presents scene, whose first step runs while the window is created, greys the
   // title command: it is for leaving a game.
-  EXPECT_FALSE(platform::IsMenuItemEnabled(window, kCommandMenu));
+  EXPECT_FALSE(headless::MenuItemEnabled(kCommandMenu));
   Surface& frameBuffer = harness.FrameBuffer();
   EXPECT_EQ(harness.TheGame().frameBuffer, &frameBuffer);
   EXPECT_EQ(frameBuffer.Width(), 640);
