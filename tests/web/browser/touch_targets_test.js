@@ -40,15 +40,6 @@ async function expectUnchanged(game, area, before, what) {
   check(now === before, `${game.label}: ${what}`);
 }
 
-async function tapTurns(game, slot, point, what) {
-  const before = await game.digest(slotRect(slot));
-  await game.tap(...point);
-  await game.waitFor(`${what} did not turn card ${slot}`, async () => {
-    const now = await game.digest(slotRect(slot));
-    return {done: now !== before, seen: 'the card as it was'};
-  }, 10000, 50);
-}
-
 runBrowserTest('touch_targets', async (test) => {
   const pairs = dealPairs(test.buildFolder, second);
   const frames = sceneFrames(test, second);
@@ -80,8 +71,11 @@ runBrowserTest('touch_targets', async (test) => {
     await game.click(...besideCard(firstSlot, true));
     await expectUnchanged(
         game, slotRect(firstSlot), untouched, 'a mouse click beside a card turned it');
-    await tapTurns(game, firstSlot, besideCard(firstSlot, true), 'a tap in the gap beside it');
-    await tapTurns(game, secondSlot, besideCard(secondSlot, false), 'a tap in the gap below or above it');
+    await game.expectCardTurns(
+        firstSlot, () => game.tap(...besideCard(firstSlot, true)), 'a tap in the gap beside it');
+    await game.expectCardTurns(
+        secondSlot, () => game.tap(...besideCard(secondSlot, false)),
+        'a tap in the gap below or above it');
     await game.shot(`pair-${size}`);
     await game.page.close();
   }
