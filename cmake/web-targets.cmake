@@ -216,16 +216,26 @@ if(BUILD_TESTING)
   # tests/web/node_modules), each test once in each engine: web.browser.<test>.<engine>.
   # Each starts a browser and plays in real time: they run alone, so that none waits on
   # another's CPU.
-  set(TOBIMEKU_BROWSER_ENGINES chromium CACHE STRING
+  set(TOBIMEKU_BROWSER_ENGINES chromium firefox webkit CACHE STRING
     "The engines the browser tests run in")
-  # Tests that are nothing but one engine's facility run in that engine alone, as
-  # "<test>:<engine>", each with the reason. (Tests that need such a facility for a part
-  # only ask engines.js whether the engine offers it and run everywhere.)
-  #   phone: a phone's screen, emulated: several device pixels per CSS pixel, a touch screen
-  #     that fires touch events and answers (pointer: coarse), 320 to 390 pixels wide.
-  #     Firefox over BiDi emulates the pixels but no touch screen; WebKitGTK's driver
-  #     neither, and its window is at least 447 pixels wide.
-  set(single_engine_browser_tests phone:chromium)
+  # The one list of tests that need what only some engines offer, as "<test>:<engine>" for
+  # each engine it runs in, with the reason. (A test that needs such a thing for a part
+  # only asks engines.js whether the engine offers it, and runs everywhere.)
+  #   phone: a phone emulated whole, a touch screen that fires touch events and answers
+  #     (pointer: coarse) at several device pixels per CSS pixel: Chromium alone (Firefox
+  #     over BiDi taps with a touch pointer but has no touch screen; WebKitGTK's driver
+  #     taps as a mouse).
+  #   install: Chromium's own installability check, over the DevTools protocol.
+  #   touch_targets: taps with a touch pointer: WebKitGTK's driver sends them as a mouse's,
+  #     which keeps the exact areas.
+  #   box_fit: screens 320 pixels wide and 400 % zoom: MiniBrowser's window is at least 447
+  #     pixels wide, at one device pixel a CSS pixel.
+  #   update: in WebKitGTK's automation mode a version whose first install was cut off
+  #     keeps only what its second install put last, and then serves the page nothing
+  #     offline (found by this test in WebKit, not mended yet).
+  set(browser_tests_in_some_engines phone:chromium install:chromium
+    touch_targets:chromium touch_targets:firefox box_fit:chromium box_fit:firefox
+    update:chromium update:firefox)
   file(GLOB browser_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/browser/*_test.js)
   foreach(engine ${TOBIMEKU_BROWSER_ENGINES})
     add_test(NAME web.browser.packages.${engine}
@@ -236,9 +246,9 @@ if(BUILD_TESTING)
     foreach(script ${browser_tests})
       get_filename_component(name ${script} NAME_WE)
       string(REGEX REPLACE "_test$" "" name ${name})
-      set(single_engine ${single_engine_browser_tests})
-      list(FILTER single_engine INCLUDE REGEX "^${name}:")
-      if(single_engine AND NOT "${name}:${engine}" IN_LIST single_engine)
+      set(engines_of_test ${browser_tests_in_some_engines})
+      list(FILTER engines_of_test INCLUDE REGEX "^${name}:")
+      if(engines_of_test AND NOT "${name}:${engine}" IN_LIST engines_of_test)
         continue()
       endif()
       add_test(NAME web.browser.${name}.${engine}

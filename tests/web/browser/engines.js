@@ -62,6 +62,12 @@ const facilities = {
   // data in memory only (an ephemeral session), where the worker's process finds none of
   // the page's downloads and asks the server again.
   sharedHttpCache: ['chromium', 'firefox'],
+  // The page's guard (guard.js, an async script) run while a deferred script hangs, when a
+  // script of the harness's own comes first: WebKitGTK holds it back, with the page as it
+  // is served (an async module after the deferred scripts) only behind the test channel's
+  // parser-blocking script (test_channel.js), so that the guard's stall of start.js or
+  // storage.js cannot be seen there.
+  guardBesideHangingScript: ['chromium', 'firefox'],
   // Whole tables of cases: in the other engines a table runs one row of each kind, to keep
   // CI within its time (load_failures_test.js says which rows).
   wholeTables: ['chromium'],

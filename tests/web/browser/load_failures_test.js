@@ -87,10 +87,13 @@ cases.push({label: 'uncaught-error', afterTitle: throwUncaught, outcome: 'crash'
 // Where the engine runs no whole tables (engines.js), one row of each outcome: the first
 // (guard.js-404, start.js-404, start.js-stall, tobimeku.js-404, tobimeku.js-cut,
 // tobimeku.js-damaged, no-webassembly, no-simd, abort), and the row that plays in a
-// second tab meanwhile.
-function oneOfEachOutcome(all) {
+// second tab meanwhile. Where the guard cannot be seen beside a hanging script, the stall
+// is the loader's own watchdog's: tobimeku.js-stall.
+function oneOfEachOutcome(all, engine) {
   const seen = new Set();
+  const guardSeen = engine.offers('guardBesideHangingScript');
   return all.filter(c => {
+    if (!guardSeen && c.outcome === 'stall' && !gameFiles.includes(c.file)) return false;
     const first = !seen.has(c.outcome);
     seen.add(c.outcome);
     return first || c.label === otherTabCase;
@@ -121,7 +124,7 @@ runBrowserTest('load_failures', async (test) => {
   const server = await test.serve({faults: true});
   const browser = await test.launch();
 
-  for (const testCase of test.engine.offers('wholeTables') ? cases : oneOfEachOutcome(cases)) {
+  for (const testCase of test.engine.offers('wholeTables') ? cases : oneOfEachOutcome(cases, test.engine)) {
     const {label, file, fault, outcome, before, afterTitle} = testCase;
     const retries = testCase.retry !== false;
     const context = await browser.createBrowserContext();
