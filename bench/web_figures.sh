@@ -19,7 +19,7 @@
 # What is measured, and how:
 #   size          gzip -9 of every file of the site, summed (what a host compressing its
 #                 answers sends; the site's own .gz copies are not counted again), the
-#                 font's share (the whole face's file and the part inside tobimeku.data),
+#                 font's share (the slices' files and the part inside tobimeku.data),
 #                 the zip of scripts/package-web.sh when there is one; against the 6 MB
 #                 promised
 #   start-up      the site served by nginx with the shipped configuration (as the browser

@@ -19,7 +19,7 @@ struct BackendState {
   std::vector<std::uint8_t> canvasPixels;  // the picture as the canvas takes it
   int modalDepth = 0;                      // message boxes open; no idle pass meanwhile
   bool quitting = false;
-  bool wholeFontAsked = false;  // the page fetches the whole font after the first frame
+  bool firstFrameDrawn = false;  // the offline cache starts after the first frame
   int exitCode = 0;
 };
 
