@@ -3,7 +3,8 @@
 // offline cache completes without fetching a single slice; then stored rankings whose names
 // hold a character of every slice are each drawn in the ranking view exactly as the
 // headless backend draws them with the whole face, each slice fetched once as the names
-// need it; and with the server gone, a reload draws them again from the offline cache.
+// need it, and the page's own face (its menus, boxes and name field) takes each slice the
+// game fetched; and with the server gone, a reload draws them again from the offline cache.
 const fs = require('fs');
 const {check, runBrowserTest, sceneFrames, titleButtons} = require('./support');
 const {waitUntilControlled} = require('./site_version');
@@ -40,6 +41,14 @@ runBrowserTest('font_slices', async (test) => {
   };
   for (const [index, record] of records.entries()) {
     await showRanking(record, `ranking-${index + 1}`);
+    const wanted = new Set(names.slice(5 * index, 5 * index + 5).join(''));
+    await game.waitFor('the page\'s face lacks slices the names needed', async () => {
+      const faces = await game.page.evaluate(
+          () => [...document.fonts].filter(f => f.family.replace(/"/g, '') === 'TobimekuGothic' &&
+                                                f.status === 'loaded').length);
+      // The part, and one slice a character.
+      return {done: faces === 1 + wanted.size, seen: `${faces} faces for ${wanted.size} slices`};
+    }, 5000);
   }
   const fetched = sliceRequests(server);
   const slices = new Set(fetched.map(line => line.split(' ')[1]));
