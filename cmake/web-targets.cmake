@@ -225,7 +225,10 @@ if(BUILD_TESTING)
   #     that fires touch events and answers (pointer: coarse), 320 to 390 pixels wide.
   #     Firefox over BiDi emulates the pixels but no touch screen; WebKitGTK's driver
   #     neither, and its window is at least 447 pixels wide.
-  set(single_engine_browser_tests phone:chromium)
+  #   touch_targets: taps (pointer events of a touch pointer) on a screen 320 and 390 pixels
+  #     wide: Chromium and Firefox; WebKitGTK's driver turns a touch into a mouse, and its
+  #     window is too wide.
+  set(single_engine_browser_tests phone:chromium touch_targets:chromium touch_targets:firefox)
   file(GLOB browser_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/browser/*_test.js)
   foreach(engine ${TOBIMEKU_BROWSER_ENGINES})
     add_test(NAME web.browser.packages.${engine}
