@@ -21,12 +21,17 @@ async function takePairs(game, pairs, afterPair = async () => {}) {
   }
 }
 
-// Clicks into the name field and puts `text` in place of what it holds, committed at once.
+// Clicks into the name field and puts `text` in place of what it holds: committed at once
+// as an input method commits it where the engine's driver can (engines.js), else typed.
 async function typeName(game, text) {
   await (await game.page.$(nameField)).click();
   await game.page.keyboard.down('Control');
-  await game.page.keyboard.press('KeyA');
+  await game.page.keyboard.press('a');
   await game.page.keyboard.up('Control');
+  if (!game.test.engine.offers('inputMethod')) {
+    await game.page.keyboard.type(text);
+    return;
+  }
   const input = await game.page.createCDPSession();
   await input.send('Input.insertText', {text});
   await input.detach();
