@@ -11,6 +11,9 @@
 //               took the page: controllerchange)
 //   slices      for each slice the name needed, from the page asking for it to the frame
 //               that shows it in the name field (the marks of platform/web/web_font.js)
+// and, in Chromium, one more first visit to the title over DevTools' emulated network
+// (1.6 Mbit/s down, 150 ms latency, the offline cache's worker slowed too, as
+// bench/web/figures.mjs slows it): until the offline copy is complete.
 // Not a test: the figures depend on the machine.
 //   node bench/web/first_visit.js <site folder> <build folder>
 const path = require('path');
@@ -26,6 +29,25 @@ function watchOfflineCache() {
   if (!('serviceWorker' in navigator)) return;
   navigator.serviceWorker.addEventListener('controllerchange', () => {
     window.tobimekuOfflineAt = performance.now();
+  });
+}
+
+const slowNetwork = {download: 1.6e6 / 8, upload: 750e3 / 8, latency: 150};
+
+// Slows the offline cache's worker as its page is slowed, once the worker appears.
+function slowWorkers(browser) {
+  browser.on('targetcreated', async target => {
+    if (target.type() !== 'service_worker') return;
+    try {
+      const session = await target.createCDPSession();
+      await session.send('Network.enable');
+      await session.send('Network.emulateNetworkConditions', {
+        offline: false, latency: slowNetwork.latency, downloadThroughput: slowNetwork.download,
+        uploadThroughput: slowNetwork.upload,
+      });
+    } catch (error) {
+      console.log(`the offline cache's worker was not slowed: ${error.message}`);
+    }
   });
 }
 
@@ -65,6 +87,27 @@ runBrowserTest('first_visit', async (test) => {
     }
     rows.push({kind, name, bytes, requests: server.served.length, slices: slices.length, titleAt,
                offlineAt: page.offlineAt, shown});
+    await browser.close();
+    await server.stop();
+  }
+  if (test.engine.name === 'chromium') {
+    const server = await test.serve();
+    const browser = await test.launch();
+    slowWorkers(browser);
+    const game = await test.newGamePage(browser, 'slow', {second, before: [watchOfflineCache]});
+    await game.page.emulateNetworkConditions(slowNetwork);
+    await game.open(server.url);
+    await game.waitForTitle(frames.title, 180000);
+    const titleAt = await game.page.evaluate(() => performance.now());
+    await game.waitFor('the offline copy was not complete within two minutes', async () => {
+      const at = await game.page.evaluate(() => window.tobimekuOfflineAt ?? null);
+      return {done: at !== null, at, seen: 'no controllerchange'};
+    }, 120000, 250);
+    const offlineAt = await game.page.evaluate(() => window.tobimekuOfflineAt);
+    const bytes = server.served.reduce((sum, line) => sum + Number(line.split(' ')[3] || 0), 0);
+    console.log(`first visit to the title over ${slowNetwork.download * 8 / 1e6} Mbit/s and ` +
+                `${slowNetwork.latency} ms: title at rest ${titleAt.toFixed(0)} ms, offline copy complete ` +
+                `${offlineAt.toFixed(0)} ms after the navigation; ${bytes} bytes served`);
     await browser.close();
     await server.stop();
   }
