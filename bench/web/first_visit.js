@@ -14,8 +14,11 @@
 // and, in Chromium, one more first visit to the title over DevTools' emulated network
 // (1.6 Mbit/s down, 150 ms latency, the offline cache's worker slowed too, as
 // bench/web/figures.mjs slows it): until the offline copy is complete.
-// Not a test: the figures depend on the machine.
+// With TOBIMEKU_FIGURES_SUMMARY naming a file, the headline figures are added to it as
+// bench/web/figures.mjs adds its own (visitKanaBytes, visitKanjiBytes, offlineAfterTitle,
+// slowOffline, sliceShown: the slowest slice). Not a test: the figures depend on the machine.
 //   node bench/web/first_visit.js <site folder> <build folder>
+const fs = require('fs');
 const path = require('path');
 const browserTests = path.resolve(__dirname, '../../tests/web/browser');
 const {runBrowserTest, dealPairs, sceneFrames, sleep} = require(path.join(browserTests, 'support'));
@@ -49,6 +52,11 @@ function slowWorkers(browser) {
       console.log(`the offline cache's worker was not slowed: ${error.message}`);
     }
   });
+}
+
+function record(key, value) {
+  const file = process.env.TOBIMEKU_FIGURES_SUMMARY;
+  if (file && Number.isFinite(value)) fs.appendFileSync(file, `${JSON.stringify({key, value})}\n`);
 }
 
 async function quietFor(server, ms) {
@@ -105,6 +113,7 @@ runBrowserTest('first_visit', async (test) => {
     }, 120000, 250);
     const offlineAt = await game.page.evaluate(() => window.tobimekuOfflineAt);
     const bytes = server.served.reduce((sum, line) => sum + Number(line.split(' ')[3] || 0), 0);
+    record('slowOffline', offlineAt);
     console.log(`first visit to the title over ${slowNetwork.download * 8 / 1e6} Mbit/s and ` +
                 `${slowNetwork.latency} ms: title at rest ${titleAt.toFixed(0)} ms, offline copy complete ` +
                 `${offlineAt.toFixed(0)} ms after the navigation; ${bytes} bytes served`);
@@ -112,6 +121,10 @@ runBrowserTest('first_visit', async (test) => {
     await server.stop();
   }
   for (const row of rows) {
+    record(row.kind === 'kana' ? 'visitKanaBytes' : 'visitKanjiBytes', row.bytes);
+    if (row.kind === 'kana' && row.offlineAt !== null) record('offlineAfterTitle', row.offlineAt - row.titleAt);
+    const shownMs = Object.values(row.shown).map(s => s.shown - s.asked).filter(Number.isFinite);
+    if (shownMs.length) record('sliceShown', Math.max(...shownMs));
     console.log(`first visit, a whole game and the name "${row.name}" (${row.kind}): ` +
                 `${row.bytes} bytes in ${row.requests} requests (${(row.bytes / 1e6).toFixed(2)} MB), ` +
                 `${row.slices} of them slices of the font`);
