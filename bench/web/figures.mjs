@@ -23,6 +23,15 @@
 //   node bench/web/figures.mjs shots <site> <folder>
 //       a screenshot of every stage: loading, presents, title, the table, a message box,
 //       the ended page (and the title at two device pixels per CSS pixel)
+//   node bench/web/figures.mjs visits <site> <build folder>
+//       first visits that play a whole game with a kana and with a kanji name: what nginx
+//       sent for each, when the offline copy took over from the title, on the loopback and
+//       over the slow network, and a slice of the face from its fetch to drawn
+//       (bench/web/visit.mjs)
+//   node bench/web/figures.mjs lighthouse <site> <runs>
+//       Lighthouse's mobile and desktop presets, each <runs> times: the four scores and
+//       the performance metrics, and what the simulation counted into the largest
+//       contentful paint (bench/web/lighthouse.mjs)
 //   node bench/web/figures.mjs summary <file>
 //       the figures the others recorded in <file>, each beside the one measured before
 //
@@ -35,6 +44,8 @@ import {
   GamePage, countCallbacks, launch, plainName, processTimes, removeTemporaries, restingPoint, root,
   servePages, serveSite, sleep, startButton, waitFor, waitUntilBrowserIdle,
 } from './figures_browser.mjs';
+import {lighthouseFigures} from './lighthouse.mjs';
+import {firstVisit, names} from './visit.mjs';
 
 // ---------------------------------------------------------------------------------------
 // What the game does by design, from its own source
@@ -406,6 +417,67 @@ async function throttledFigures(site) {
   record('slowFirstWhite', steps.white);
   record('slowTitle', steps.title);
   record('slowBarStill', still);
+}
+
+// ---------------------------------------------------------------------------------------
+// A player's first visit, a whole game played
+
+// What nginx sent by file, largest first.
+function servedByFile(lines) {
+  const byFile = new Map();
+  for (const line of lines) {
+    const [, where, , bytes] = line.split(' ');
+    byFile.set(plainName(where), (byFile.get(plainName(where)) || 0) + Number(bytes));
+  }
+  return [...byFile].sort((a, b) => b[1] - a[1]).map(([file, bytes]) => `${file} ${bytes}`).join(', ');
+}
+
+// When the offline copy took over, against the title.
+const fromTitle = visit => {
+  const ms = visit.offline - visit.title;
+  return ms >= 0 ? `${fixed(ms)} ms after the title` : `${fixed(-ms)} ms before the title`;
+};
+
+async function visitFigures(site, build) {
+  console.log('first visits, a fresh profile each, served by nginx with the shipped configuration; a whole game ' +
+              'played with clicks and a name committed as an input method does; bytes: the bodies nginx sent ' +
+              'until nothing more was asked for 3 s (the offline cache\'s downloads included); offline: when ' +
+              'the offline copy took the page over, from the title; each visit then starts again with the ' +
+              'server gone');
+  const visits = {};
+  for (const [kind, name] of Object.entries(names)) {
+    const visit = visits[kind] = await firstVisit(site, build, {name});
+    console.log(`a ${kind} name (${name}): ${megabytes(visit.bytes)} (${visit.bytes} bytes, ${visit.requests} ` +
+                `requests); title at ${fixed(visit.title)} ms, offline at ${fixed(visit.offline)} ms ` +
+                `(${fromTitle(visit)}); started again offline`);
+    console.log(`  by file: ${servedByFile(visit.served)}`);
+  }
+  record('visitKana', visits.kana.bytes);
+  record('visitKanji', visits.kanji.bytes);
+  record('offlineFromTitle', visits.kana.offline - visits.kana.title);
+
+  const slow = await firstVisit(site, build, {network: slowNetwork, play: false});
+  console.log(`over ${slowNetwork.download * 8 / 1e6} Mbit/s and ${slowNetwork.latency} ms (the page and the ` +
+              `offline cache's worker), the title alone: title at ${seconds(slow.title)}, offline at ` +
+              `${seconds(slow.offline)} (${fromTitle(slow)}); ` +
+              `${megabytes(slow.bytes)} sent`);
+  record('slowOffline', slow.offline);
+  record('slowOfflineFromTitle', slow.offline - slow.title);
+
+  // The kanji name's glyphs come in slices of the face, when the page has them
+  // (scripts/game-font.py): each from its fetch to the page's mark that it is drawn.
+  const slices = visits.kanji.slices;
+  if (!slices.length) {
+    console.log('a slice of the face, fetched to drawn: no slice fetched (the page fetches no fonts/slices/)');
+    return;
+  }
+  for (const slice of slices) {
+    console.log(`a slice of the face, ${slice.name}: fetched in ${fixed(slice.fetched)} ms, ` +
+                (slice.drawn === null ? 'the page left no "tobimeku-slice-drawn" mark for it' :
+                                        `drawn ${fixed(slice.drawn)} ms after its fetch began`));
+  }
+  const drawn = slices.map(s => s.drawn).filter(t => t !== null);
+  if (drawn.length) record('sliceDrawn', Math.max(...drawn));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -846,7 +918,7 @@ async function shotFigures(site, folder) {
 // once it is idle (waitUntilBrowserIdle), which alone makes the first white frame some
 // 100-300 ms sooner on a two-core machine.
 const summaryRows = [
-  {what: 'the whole site, gzip -9', key: 'siteGz', before: 5.44e6, show: megabytes},
+  {what: 'the whole site, gzip -9', key: 'siteGz', before: 5.44e6, goal: 5400145, show: megabytes},
   {what: 'first-frame download, transferred', key: 'firstDownload', before: 5.44e6, goal: 1.5e6, show: megabytes},
   {what: 'navigation → first frame painted', key: 'firstPaint', show: v => `${fixed(v)} ms`},
   {what: 'navigation → first white frame', key: 'firstWhite', before: 1947, goal: 400, show: v => `${fixed(v)} ms`},
@@ -864,6 +936,28 @@ const summaryRows = [
   {what: 'slow network: bar\'s longest still', key: 'slowBarStill',
    show: v => (v > 0 ? `${fixed(v)} ms` : `< ${loadingBarMs} ms`)},
   {what: 'callbacks a second at rest', key: 'restCallbacks', show: v => fixed(v, 2)},
+  // Measured before the font came in slices, the site's scripts were minified and the
+  // game's files were asked for after the loading screen (Lighthouse: median of three).
+  {what: 'first visit, a game, a kana name', key: 'visitKana', before: 5.40e6, goal: 1.5e6, show: megabytes},
+  {what: 'first visit, a game, a kanji name', key: 'visitKanji', before: 5.40e6, show: megabytes},
+  {what: 'title → offline copy, loopback', key: 'offlineFromTitle', goal: 2000, show: v => `${fixed(v)} ms`},
+  {what: 'slow network: navigation → offline', key: 'slowOffline', before: 27800, goal: 12000, show: seconds},
+  {what: 'slow network: title → offline', key: 'slowOfflineFromTitle', before: 22100, show: seconds},
+  {what: 'a slice of the face, fetch → drawn', key: 'sliceDrawn', goal: 300, show: v => `${fixed(v)} ms`},
+  ...['mobile', 'desktop'].flatMap(preset => [
+    ...[['performance', {mobile: 0.77, desktop: 0.97}, {mobile: 0.95, desktop: 1}],
+        ['accessibility', {mobile: 1, desktop: 1}, {mobile: 1, desktop: 1}],
+        ['best-practices', {mobile: 1, desktop: 1}, {mobile: 1, desktop: 1}],
+        ['seo', {mobile: 0.9, desktop: 0.9}, {mobile: 1, desktop: 1}]].map(([category, before, goal]) => ({
+      what: `Lighthouse ${preset}: ${category}`, key: `lighthouse.${preset}.${category}`, before: before[preset],
+      goal: goal[preset], atLeast: true, show: v => fixed(v, 2),
+    })),
+    {what: `Lighthouse ${preset}: LCP`, key: `lighthouse.${preset}.LCP`, before: preset === 'mobile' ? 6500 : 1161,
+     show: v => `${fixed(v)} ms`},
+    {what: `Lighthouse ${preset}: TBT`, key: `lighthouse.${preset}.TBT`, show: v => `${fixed(v)} ms`},
+    {what: `Lighthouse ${preset}: CLS`, key: `lighthouse.${preset}.CLS`, show: v => fixed(v, 3)},
+    {what: `Lighthouse ${preset}: Speed Index`, key: `lighthouse.${preset}.SI`, show: v => `${fixed(v)} ms`},
+  ]),
 ];
 
 function printSummary(file) {
@@ -888,10 +982,11 @@ function printSummary(file) {
       if (r.before !== undefined) before = r.show(r.before);
       if (value !== undefined) shown = r.show(value);
     }
-    // A goal with a lower bound too is a range the figure must fall in.
+    // A goal with a lower bound too is a range the figure must fall in; a score's goal is
+    // the least it may be.
     const goal = r.goal === undefined ? '' : r.low !== undefined ? `${r.low}–${r.goal}×` :
-                                                                   `≤ ${r.show ? r.show(r.goal) : `${r.goal}×`}`;
-    const within = value <= r.goal && (r.low === undefined || value >= r.low);
+      `${r.atLeast ? '≥' : '≤'} ${r.show ? r.show(r.goal) : `${r.goal}×`}`;
+    const within = r.atLeast ? value >= r.goal : value <= r.goal && (r.low === undefined || value >= r.low);
     const met = r.goal === undefined || value === undefined || Number.isNaN(value) ? '' : within ? 'yes' : 'no';
     console.log(`${r.what.padEnd(42)}${pad(before, 18)}${pad(shown, 18)}${pad(goal, 12)}  ${met}`);
   }
@@ -907,10 +1002,13 @@ const commands = {
   blends: () => blendFigures(args[0], args.slice(1)),
   transitions: () => transitionFigures(args[0]),
   shots: () => shotFigures(args[0], args[1] || '/tmp/tobimeku-web-shots'),
+  lighthouse: () => lighthouseFigures(args[0], Number(args[1] || 3), record),
+  visits: () => visitFigures(args[0], args[1]),
   summary: () => printSummary(args[0]),
 };
 if (!commands[command] || !args[0]) {
-  console.error('usage: node bench/web/figures.mjs startup|throttled|rest|blends|transitions|shots|summary <folder or file> ' +
+  console.error('usage: node bench/web/figures.mjs ' +
+                'startup|throttled|rest|blends|transitions|shots|lighthouse|visits|summary <folder or file> ' +
                 '[argument]');
   process.exit(2);
 }

@@ -978,6 +978,7 @@ module.exports = {
   clockRect,
   playerFolder,
   countScheduledCallbacks,
+  freezeCalendar,
 };
 
 if (require.main === module && process.argv[2] === '--check-packages') {
