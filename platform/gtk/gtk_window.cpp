@@ -291,6 +291,9 @@ void SetMenuItemEnabled(WindowHandle window, std::uint32_t commandId, bool enabl
     gtk_widget_set_sensitive(item->second, enabled);
 }
 
+// GTK delivers touches here as emulated mouse presses: they keep the mouse's exact areas.
+std::int32_t PointerReach() { return 0; }
+
 bool IsMenuItemEnabled(WindowHandle window, std::uint32_t commandId) {
   gtk::BackendState& s = State();
   auto item = s.menuItems.find(commandId);

@@ -49,6 +49,8 @@ void PostMouseMove(std::int32_t x, std::int32_t y);
 void PostLeftButtonDown(std::int32_t x, std::int32_t y);
 void PostLeftButtonUp(std::int32_t x, std::int32_t y);
 void PostClick(std::int32_t x, std::int32_t y);  // move, press and release
+// A tap on a touch screen: move, press and release delivered with PointerReach `reach`.
+void PostTap(std::int32_t x, std::int32_t y, std::int32_t reach);
 void PostRightButtonUp(std::int32_t x, std::int32_t y);
 void PostKey(std::uint32_t keyCode);
 void PostMenuCommand(std::uint32_t commandId);

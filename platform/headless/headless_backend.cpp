@@ -32,6 +32,7 @@ struct State {
   std::optional<platform::InstalledFolders> installed;
 
   platform::EventSink* sink = nullptr;
+  std::int32_t pointerReach = 0;  // of the event being delivered
   bool windowExists = false;
   bool windowVisible = false;
   std::string title;
@@ -255,6 +256,7 @@ std::string TextFieldText(WindowHandle field) {
 std::uint32_t MillisecondClock() { return static_cast<std::uint32_t>(TheState().now); }
 std::int64_t CalendarSeconds() { return TheState().calendarSeconds; }
 std::uint32_t TimerMinimumPeriod() { return TheState().minimumPeriod; }
+std::int32_t PointerReach() { return TheState().pointerReach; }
 
 std::uint32_t StartRepeatingTimer(std::uint32_t intervalMs, TickReceiver& receiver) {
   State& s = TheState();
@@ -333,6 +335,19 @@ void PostClick(std::int32_t x, std::int32_t y) {
   PostMouseMove(x, y);
   PostLeftButtonDown(x, y);
   PostLeftButtonUp(x, y);
+}
+void PostTap(std::int32_t x, std::int32_t y, std::int32_t reach) {
+  using Handler = void (platform::EventSink::*)(std::int32_t, std::int32_t);
+  for (Handler handler : {&platform::EventSink::OnMouseMove, &platform::EventSink::OnLeftButtonDown,
+                          &platform::EventSink::OnLeftButtonUp}) {
+    Post([x, y, reach, handler] {
+      State& s = TheState();
+      if (!s.sink) return;
+      s.pointerReach = reach;
+      (s.sink->*handler)(x, y);
+      s.pointerReach = 0;
+    });
+  }
 }
 void PostRightButtonUp(std::int32_t x, std::int32_t y) {
   Post([x, y] {

@@ -364,6 +364,9 @@ void SetMenuItemEnabled(WindowHandle window, std::uint32_t commandId, bool enabl
   DrawMenuBar(s.window);
 }
 
+// Windows delivers touches here as mouse messages: they keep the mouse's exact areas.
+std::int32_t PointerReach() { return 0; }
+
 bool IsMenuItemEnabled(WindowHandle window, std::uint32_t commandId) {
   BackendState& s = State();
   if (window != MainWindowTag() || !s.menu) return false;

@@ -109,8 +109,8 @@ TEST_F(Results, ATypedNameIsStoredSavedDrawnAndYesDealsAgainWithoutResizing) {
   headless::AnswerNextMessageBox(platform::MessageAnswer::Yes);
   ConfirmName("山田,Taro");
 
-  // The comma would split the record in the file; the full-width one stands in for it.
-  EXPECT_EQ(NameOf(game.ranking.entries[0]), "山田，Taro");
+  // The comma would split the record in the file; the half-width ideographic one stands in.
+  EXPECT_EQ(NameOf(game.ranking.entries[0]), "山田､Taro");
   EXPECT_FALSE(headless::TextFieldExists());
   EXPECT_EQ(game.nameEdit, nullptr);
   EXPECT_FALSE(game.buttons.Record(kOk).registered);
@@ -174,12 +174,26 @@ TEST_F(Results, ANameOverSixteenBytesIsRefusedUntilShortened) {
   EXPECT_EQ(NameOf(game.ranking.entries[0]), "");
   EXPECT_FALSE(std::filesystem::exists(harness.Directory().Path() / "record.rck"));
 
+  // Sixteen half-width characters are, as the warning says, a comma among them too.
+  headless::AnswerNextMessageBox(platform::MessageAnswer::Ok);
+  ConfirmName("Yamada,Taro12345X");
+  ASSERT_EQ(headless::ShownMessageBoxes().size(), 2u);
+  EXPECT_EQ(LastBox().text, kTooLong);
+  headless::AnswerNextMessageBox(platform::MessageAnswer::No);
+  ConfirmName("Yamada,Taro12345");
+  EXPECT_EQ(NameOf(game.ranking.entries[0]), "Yamada､Taro12345");
+  ASSERT_EQ(headless::ShownMessageBoxes().size(), 3u);
+  EXPECT_EQ(LastBox().text, "ゲームを続けますか？");
+}
+
+TEST_F(Results, EightFullWidthCharactersAreAccepted) {
+  PlayToNameEntry(0, 20);
   // Eight full-width characters are accepted as they are.
   headless::AnswerNextMessageBox(platform::MessageAnswer::Yes);
   ConfirmName("名前をここに入力");
   EXPECT_EQ(NameOf(game.ranking.entries[0]), "名前をここに入力");
   EXPECT_TRUE(std::filesystem::exists(harness.Directory().Path() / "record.rck"));
-  EXPECT_EQ(headless::ShownMessageBoxes().size(), 2u);
+  EXPECT_EQ(headless::ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(headless::UnansweredScriptedBoxes(), 0u);
 }
 

@@ -547,6 +547,17 @@ class GamePage {
     await this.page.touchscreen.tap(px, py);
   }
 
+  // Runs `act` (a tap or click) and waits until card `slot` of the table shows otherwise:
+  // it turned. `what` names the act where it fails.
+  async expectCardTurns(slot, act, what) {
+    const before = await this.digest(slotRect(slot));
+    await act();
+    await this.waitFor(`${what} did not turn card ${slot}`, async () => {
+      const now = await this.digest(slotRect(slot));
+      return {done: now !== before, seen: 'the card as it was'};
+    }, 10000, 50);
+  }
+
   // Polls `probe` until it answers {done: true}; fails with what it last saw.
   async waitFor(what, probe, timeoutMs = 30000, intervalMs = 100) {
     const end = Date.now() + timeoutMs;

@@ -103,6 +103,11 @@ runBrowserTest('whole_game', async (test) => {
   check(!(await fieldFocused()), 'the name field took the keyboard focus by itself');
   await (await game.page.$(field)).click();
   check(await fieldFocused(), 'the name field clicked into does not have the keyboard focus');
+  // Clicked in its middle, past the invitation's end, the caret goes there: nothing selected.
+  const caret = await game.page.$eval(field, f => [f.selectionStart, f.selectionEnd, f.value.length]);
+  check(
+      caret[0] === caret[2] && caret[1] === caret[2],
+      `a click past the name field's text selected ${caret[0]} to ${caret[1]} of ${caret[2]}`);
 
   // As an input method puts text in: the reading composed (shown in the field while it
   // lasts, however long), then the converted text committed, of which the field keeps what
