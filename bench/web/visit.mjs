@@ -71,7 +71,11 @@ async function playWholeGame(game, pairs, name) {
     }
   }
   const field = await waitFor('no name field after the last pair', () => game.page.$('input.name-field'), 15000);
+  // The field holds the game's prompt, which the name replaces.
   await field.click();
+  await game.page.keyboard.down('Control');
+  await game.page.keyboard.press('KeyA');
+  await game.page.keyboard.up('Control');
   const input = await game.page.createCDPSession();
   await input.send('Input.imeSetComposition', {text: name, selectionStart: name.length, selectionEnd: name.length});
   await input.send('Input.insertText', {text: name});
