@@ -170,8 +170,6 @@ bool SetClientSizeKeepingCentre(WindowHandle window, std::int32_t width, std::in
 // starts it minimised), except that the fixed-size window never comes up maximised or
 // hidden: then it shows normally.
 void CentreOnDesktopAndShow(WindowHandle window);
-// Client area size in game pixels.
-TextSize ClientSize(WindowHandle window);
 
 // Painting ----------------------------------------------------------------------------------
 
@@ -182,7 +180,6 @@ void InvalidateAll(WindowHandle window);
 // Menu --------------------------------------------------------------------------------------
 
 void SetMenuItemEnabled(WindowHandle window, std::uint32_t commandId, bool enabled);
-bool IsMenuItemEnabled(WindowHandle window, std::uint32_t commandId);
 
 // Message boxes -----------------------------------------------------------------------------
 

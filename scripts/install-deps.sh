@@ -14,7 +14,7 @@
 #                                    (build-web-deps.sh, so source packages are enabled as
 #                                    for windows), node for the tests compiled to
 #                                    WebAssembly, Chromium, npm and nginx for the site's
-#                                    tests, and the node packages (the tests' driver, the
+#                                    tests, and the node packages (the tests' drivers, the
 #                                    site's minifier, Lighthouse for the figures)
 # Runs apt through sudo when not root.
 set -euo pipefail
@@ -69,8 +69,9 @@ web_packages=(
   dpkg-dev make
   # cutting the game's own characters from the gothic for the site's first download
   python3-fonttools
-  # the browser the site's tests drive, and npm, which brings the pinned driver for it
-  chromium npm
+  # the browsers the site's tests drive (Chromium, Firefox, and WebKitGTK's MiniBrowser,
+  # which WebKitWebDriver starts under Xvfb), and npm, which brings the pinned drivers
+  chromium firefox-esr webkit2gtk-driver npm
   # the host the site's tests serve it from, with the shipped configuration
   nginx
 )
@@ -177,9 +178,9 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 
 # The node packages, each folder's at the versions its package-lock.json pins, installed
-# when the lock file is newer than what its node_modules holds: the browser tests' driver
-# for Chromium, the minifier of the site's scripts (scripts/version-site.py), and Lighthouse
-# for the browser's figures (bench/web_figures.sh).
+# when the lock file is newer than what its node_modules holds: the browser tests' drivers
+# and axe-core, the minifier of the site's scripts (scripts/version-site.py), and
+# Lighthouse for the browser's figures (bench/web_figures.sh).
 if [ "$mode" = web ]; then
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
   for folder in tests/web scripts/minify bench/web; do

@@ -81,6 +81,8 @@ bool WindowExists();
 bool WindowVisible();
 std::string WindowTitle();  // UTF-8
 TextSize ClientSizeNow();
+// Whether the menu item is there and enabled.
+bool MenuItemEnabled(std::uint32_t commandId);
 // The window on the simulated 1920×1080 desktop (decorations are not simulated).
 Rect WindowFrame();
 bool QuitCalled();

@@ -190,10 +190,6 @@ void CentreOnDesktopAndShow(WindowHandle window) {
   s.windowVisible = true;
 }
 
-TextSize ClientSize(WindowHandle window) {
-  return window == kMainWindow ? TheState().client : TextSize{};
-}
-
 void Invalidate(WindowHandle window, const Rect& rect) {
   if (window == kMainWindow) TheState().invalidations.push_back({rect, false});
 }
@@ -207,12 +203,6 @@ void InvalidateAll(WindowHandle window) {
 void SetMenuItemEnabled(WindowHandle window, std::uint32_t commandId, bool enabled) {
   State& s = TheState();
   if (window == kMainWindow && s.menu.count(commandId)) s.menu[commandId] = enabled;
-}
-
-bool IsMenuItemEnabled(WindowHandle window, std::uint32_t commandId) {
-  State& s = TheState();
-  auto item = s.menu.find(commandId);
-  return window == kMainWindow && item != s.menu.end() && item->second;
 }
 
 MessageAnswer ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
@@ -385,6 +375,12 @@ TextSize ClientSizeNow() { return TheState().client; }
 Rect WindowFrame() { return TheState().frame; }
 bool QuitCalled() { return TheState().quitCalled; }
 int ExitCode() { return TheState().exitCode; }
+
+bool MenuItemEnabled(std::uint32_t commandId) {
+  const State& s = TheState();
+  auto item = s.menu.find(commandId);
+  return item != s.menu.end() && item->second;
+}
 
 const std::vector<Invalidation>& Invalidations() { return TheState().invalidations; }
 void ClearInvalidations() { TheState().invalidations.clear(); }

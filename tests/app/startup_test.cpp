@@ -223,12 +223,16 @@ TEST(StartUp, APipeSocketOrDeviceInPlaceOfArtworkIsNamedAtOnce) {
   const struct {
     const char* name;
     bool (*make)(const fs::path& at);
+    // Only root may make a device, and only where the file system allows devices: elsewhere
+    // the case is said to be left out.
+    bool mayBeRefused;
   } kinds[] = {
-      {"a FIFO", [](const fs::path& at) { return ::mkfifo(at.c_str(), 0644) == 0; }},
-      {"a socket", MakeSocket},
+      {"a FIFO", [](const fs::path& at) { return ::mkfifo(at.c_str(), 0644) == 0; }, false},
+      {"a socket", MakeSocket, false},
       // The null device's numbers: reading it ends at once, should anything read it.
       {"a device",
-       [](const fs::path& at) { return ::mknod(at.c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0; }},
+       [](const fs::path& at) { return ::mknod(at.c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0; },
+       true},
   };
   for (const ArtworkFile& file : kArtworkFiles) {
     for (const auto& kind : kinds) {
@@ -237,12 +241,9 @@ TEST(StartUp, APipeSocketOrDeviceInPlaceOfArtworkIsNamedAtOnce) {
       const fs::path at = harness.Directory().Path() / "res" / file.name;
       fs::remove(at);
       if (!kind.make(at)) {
-        // Only root may make a device, and only where the file system allows devices.
-        if (std::string_view(kind.name) == "a device") {
-          std::printf("%s: no device could be made here; not tried\n", file.name);
-          continue;
-        }
-        FAIL() << "could not make " << kind.name;
+        ASSERT_TRUE(kind.mayBeRefused) << "could not make " << kind.name;
+        std::printf("%s: %s could not be made here; not tried\n", file.name, kind.name);
+        continue;
       }
       const auto startedAt = std::chrono::steady_clock::now();
       std::optional<int> exitCode = harness.StartUp();
@@ -324,12 +325,11 @@ TEST_F(StartedGame, OpensA640By480WindowWithTitleMenuAndFont) {
   const Rect frame = headless::WindowFrame();
   EXPECT_EQ((frame.left + frame.right) / 2, 1920 / 2);
   EXPECT_EQ((frame.top + frame.bottom) / 2, 1080 / 2);
-  const platform::WindowHandle window = harness.TheGame().mainWindow;
-  EXPECT_TRUE(platform::IsMenuItemEnabled(window, kCommandAbout));
-  EXPECT_TRUE(platform::IsMenuItemEnabled(window, kCommandQuit));
+  EXPECT_TRUE(headless::MenuItemEnabled(kCommandAbout));
+  EXPECT_TRUE(headless::MenuItemEnabled(kCommandQuit));
   // The presents scene, whose first step runs while the window is created, greys the
   // title command: it is for leaving a game.
-  EXPECT_FALSE(platform::IsMenuItemEnabled(window, kCommandMenu));
+  EXPECT_FALSE(headless::MenuItemEnabled(kCommandMenu));
   Surface& frameBuffer = harness.FrameBuffer();
   EXPECT_EQ(harness.TheGame().frameBuffer, &frameBuffer);
   EXPECT_EQ(frameBuffer.Width(), 640);

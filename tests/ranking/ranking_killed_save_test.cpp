@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -28,8 +29,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kKills = 400;
-// Kills land anywhere in this long after the saver has loaded the file: several saves.
-constexpr std::chrono::microseconds kKillWindow{4000};
+// Kills land anywhere in the first few saves after the saver has loaded the file, however
+// long a save takes on this machine now: measured over this many saves first.
+constexpr int kSavesPerKillWindow = 3;
+constexpr int kMeasuredSaves = 20;
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNoGroup = 65534;
 
@@ -54,9 +57,10 @@ bool SameEntries(const RankingEntries& a, const RankingEntries& b) {
   return true;
 }
 
-// The saver, in the child: loads the file, says so on `ready`, then saves the two rankings
-// in turn until it is killed. An exit means a save failed.
-[[noreturn]] void SaveUntilKilled(const std::string& path, bool asNobody, int ready) {
+// The saver, in the child: loads the file, then saves the two rankings in turn until it is
+// killed. It says how far it got on `progress`: a byte once the file is loaded, and one
+// after each save. An exit means it could not go on.
+[[noreturn]] void SaveUntilKilled(const std::string& path, bool asNobody, int progress) {
   if (asNobody && (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 ||
                    ::setuid(kNobody) != 0 || ::getuid() != kNobody)) {
     ::_exit(3);
@@ -64,11 +68,66 @@ bool SameEntries(const RankingEntries& a, const RankingEntries& b) {
   RankingTable table;
   RecordBuffer buffer;
   if (!table.Load(buffer, path)) ::_exit(4);
-  if (::write(ready, "r", 1) != 1) ::_exit(5);
+  if (::write(progress, "l", 1) != 1) ::_exit(5);
   for (bool longNames = false;; longNames = !longNames) {
     table.entries = Ranking(longNames);
     if (!table.Save(buffer, path)) ::_exit(6);
+    if (::write(progress, "s", 1) != 1) ::_exit(5);
   }
+}
+
+// A saver running in a process of its own, and the read end of its progress.
+struct Saver {
+  pid_t pid = -1;
+  int progress = -1;
+};
+
+Saver StartSaver(const fs::path& path, bool asNobody) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipe[0]);
+    SaveUntilKilled(path.string(), asNobody, pipe[1]);
+  }
+  ::close(pipe[1]);
+  return {pid, pipe[0]};
+}
+
+// Waits for the saver to have loaded the file and made `saves` saves since; false when it
+// ended first.
+bool AwaitProgress(const Saver& saver, int saves) {
+  for (int wanted = saves + 1; wanted > 0;) {
+    char bytes[64];
+    const ssize_t got = ::read(saver.progress, bytes, std::min<std::size_t>(sizeof bytes, wanted));
+    if (got <= 0) return false;
+    wanted -= int(got);
+  }
+  return true;
+}
+
+// Kills the saver and waits for its end; false, with the failure said, when it had ended
+// by itself before.
+bool Kill(const Saver& saver) {
+  ::kill(saver.pid, SIGKILL);
+  int status = 0;
+  ::waitpid(saver.pid, &status, 0);
+  ::close(saver.progress);
+  if (WIFSIGNALED(status)) return true;
+  ADD_FAILURE() << "the saver ended by itself (status " << WEXITSTATUS(status)
+                << ": 3 no unprivileged user, 4 no ranking loaded, 5 no pipe, 6 a save failed)";
+  return false;
+}
+
+// The time one save takes here and now: the mean over a saver's first kMeasuredSaves.
+std::chrono::microseconds SaveDuration(const fs::path& path, bool asNobody) {
+  const Saver saver = StartSaver(path, asNobody);
+  if (saver.pid < 0 || !AwaitProgress(saver, 0)) return {};
+  const auto start = std::chrono::steady_clock::now();
+  const bool saved = AwaitProgress(saver, kMeasuredSaves - 1);
+  const auto took = std::chrono::steady_clock::now() - start;
+  if (!Kill(saver) || !saved) return {};
+  return std::chrono::duration_cast<std::chrono::microseconds>(took / kMeasuredSaves);
 }
 
 struct KillFigures {
@@ -79,50 +138,45 @@ struct KillFigures {
   int changed = 0;   // the file held the other ranking than before the round
 };
 
+bool HoldsRanking(const fs::path& path, bool longNames) {
+  RankingTable loaded;
+  RecordBuffer buffer;
+  return loaded.Load(buffer, path.string()) && SameEntries(loaded.entries, Ranking(longNames));
+}
+
 // Starts the saver kKills times and kills it at a random moment each time, checking what
 // the file holds after each kill. A lost ranking is put back so the next round can go on.
 KillFigures KillSaves(const fs::path& path, bool asNobody) {
   KillFigures figures;
-  std::mt19937 random(std::random_device{}());
-  std::uniform_int_distribution<long> delay(0, kKillWindow.count());
   const std::string original = ReadBytes(path);
-  bool heldLong = true;  // the file starts with the long ranking
+  const std::chrono::microseconds saveTakes = SaveDuration(path, asNobody);
+  if (saveTakes.count() <= 0) return figures;
+  std::printf("a save takes %.2f ms\n", saveTakes.count() / 1000.0);
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<long> delay(0, saveTakes.count() * kSavesPerKillWindow);
+  // The measuring saver was killed too.
+  if (!HoldsRanking(path, true) && !HoldsRanking(path, false)) {
+    ++figures.lost;
+    WriteBytes(path, original);
+  }
+  bool heldLong = HoldsRanking(path, true);
   for (int round = 0; round < kKills; ++round) {
     struct stat before {};
     ::stat(path.c_str(), &before);
-    int pipe[2];
-    if (::pipe(pipe) != 0) {
-      ADD_FAILURE() << "no pipe";
+    const Saver saver = StartSaver(path, asNobody);
+    if (saver.pid < 0) {
+      ADD_FAILURE() << "no saver";
       break;
     }
-    const pid_t saver = ::fork();
-    if (saver == 0) {
-      ::close(pipe[0]);
-      SaveUntilKilled(path.string(), asNobody, pipe[1]);
-    }
-    ::close(pipe[1]);
-    char byte = 0;
-    const bool started = ::read(pipe[0], &byte, 1) == 1;
-    ::close(pipe[0]);
-    if (started) ::usleep(useconds_t(delay(random)));
-    ::kill(saver, SIGKILL);
-    int status = 0;
-    ::waitpid(saver, &status, 0);
-    if (!WIFSIGNALED(status)) {
-      ADD_FAILURE() << "the saver ended by itself (status " << WEXITSTATUS(status)
-                    << ": 3 no unprivileged user, 4 no ranking loaded, 6 a save failed)";
-      break;
-    }
+    if (AwaitProgress(saver, 0)) ::usleep(useconds_t(delay(random)));
+    if (!Kill(saver)) break;
     ++figures.kills;
 
     struct stat after {};
     ::stat(path.c_str(), &after);
     if (after.st_ino != before.st_ino) ++figures.replaced;
-    RankingTable loaded;
-    RecordBuffer buffer;
-    const bool loads = loaded.Load(buffer, path.string());
-    const bool isLong = loads && SameEntries(loaded.entries, Ranking(true));
-    if (!isLong && !(loads && SameEntries(loaded.entries, Ranking(false)))) {
+    const bool isLong = HoldsRanking(path, true);
+    if (!isLong && !HoldsRanking(path, false)) {
       ++figures.lost;
       WriteBytes(path, original);
       heldLong = true;
@@ -131,7 +185,8 @@ KillFigures KillSaves(const fs::path& path, bool asNobody) {
     if (isLong != heldLong) ++figures.changed;
     heldLong = isLong;
     // A whole save of that ranking is its text and the NUL.
-    if (std::size_t(after.st_size) > FormatRecordText(loaded.entries).size() + 1) ++figures.longer;
+    const RankingEntries held = Ranking(isLong);
+    if (std::size_t(after.st_size) > FormatRecordText(held).size() + 1) ++figures.longer;
   }
   return figures;
 }

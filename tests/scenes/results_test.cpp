@@ -92,7 +92,7 @@ TEST_F(Results, ARankedGameOpensTheNameFieldInTheHighlightedRow) {
   ASSERT_TRUE(headless::TextFieldExists());
   EXPECT_EQ(headless::TextFieldRect(), (Rect{201, 205, 391, 225}));
   EXPECT_EQ(headless::TextFieldInitialText(), "名前をここに入力");
-  EXPECT_FALSE(platform::IsMenuItemEnabled(game.mainWindow, kMenuCommand));
+  EXPECT_FALSE(headless::MenuItemEnabled(kMenuCommand));
   const Button& ok = game.buttons.Record(kOk);
   ASSERT_TRUE(ok.registered);
   EXPECT_EQ(ok.x, 370);
@@ -142,7 +142,7 @@ TEST_F(Results, ATypedNameIsStoredSavedDrawnAndYesDealsAgainWithoutResizing) {
   EXPECT_EQ(game.cardsLeft, 28);
   EXPECT_EQ(headless::ClientSizeNow(), (TextSize{800, 600}));
   EXPECT_EQ(headless::WindowFrame(), frameBefore);
-  EXPECT_TRUE(platform::IsMenuItemEnabled(game.mainWindow, kMenuCommand));
+  EXPECT_TRUE(headless::MenuItemEnabled(kMenuCommand));
 }
 
 TEST_F(Results, NoReturnsToTheTitleAt640By480AroundTheSameCentre) {
@@ -243,19 +243,19 @@ TEST_F(Results, TheMenuCommandWorksDuringPlayAndIsGreyedDuringNameEntry) {
   title_driver::ClickCard(game, pairs[0][0]);
   headless::Advance(3000);
   EXPECT_GE(game.clock.seconds, 2);
-  EXPECT_TRUE(platform::IsMenuItemEnabled(game.mainWindow, kMenuCommand));
+  EXPECT_TRUE(headless::MenuItemEnabled(kMenuCommand));
   headless::PostMenuCommand(kMenuCommand);
   ASSERT_TRUE(AdvanceUntil([&] { return InTitleMenu(game); }));
   EXPECT_EQ(game.clock.seconds, 0);
   EXPECT_FALSE(ClockRunning(game));
   EXPECT_EQ(headless::ClientSizeNow(), (TextSize{640, 480}));
-  EXPECT_FALSE(platform::IsMenuItemEnabled(game.mainWindow, kMenuCommand));
+  EXPECT_FALSE(headless::MenuItemEnabled(kMenuCommand));
   // The abandoned game is not scored.
   EXPECT_EQ(NameOf(game.ranking.entries[0]), "none");
 
   title_driver::StartGameFromTitle(game);
   PlayToNameEntry(0, 10);
-  EXPECT_FALSE(platform::IsMenuItemEnabled(game.mainWindow, kMenuCommand));
+  EXPECT_FALSE(headless::MenuItemEnabled(kMenuCommand));
   // The desktop does not deliver a greyed item: the name entry goes on.
   headless::PostMenuCommand(kMenuCommand);
   headless::Advance(100);
