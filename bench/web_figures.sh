@@ -4,10 +4,10 @@
 # step against the scenes' own timing, a first visit over a slow network, the blends' and
 # the present's cost in WebAssembly against the native one, the transitions' and the
 # presents' time on the browser's clock against their design, the page's wake-ups at rest,
-# a player's first visit that plays a whole game (with a kana and with a kanji name: what
-# it transfers, when it plays offline), Lighthouse's scores, and a screenshot of every
-# stage; last, each headline figure beside the one measured before. Not a test: the figures depend on the
-# machine, and the script fails only when the site does not work.
+# a first visit that plays a whole game (with a kana and with a kanji name: what it
+# transfers, when it plays offline), Lighthouse's scores, and a screenshot of every stage;
+# last, each headline figure beside the one measured before. Not a test: the figures
+# depend on the machine, and the script fails only when the site does not work.
 #
 #   bench/web_figures.sh [--runs N] [--seconds N] [--shots folder] [--native folder] [build folder]
 #     build folder  the browser build holding site/ (default build-web; scripts/build-web.sh)
@@ -20,7 +20,7 @@
 # What is measured, and how:
 #   size          gzip -9 of every file of the site, summed (what a host compressing its
 #                 answers sends; the site's own .gz copies are not counted again), the
-#                 font's share (the whole face's file and the part inside tobimeku.data),
+#                 font's share (the slices' files and the part inside tobimeku.data),
 #                 the zip of scripts/package-web.sh when there is one; against the 6 MB
 #                 promised
 #   start-up      the site served by nginx with the shipped configuration (as the browser
@@ -37,7 +37,12 @@
 #                 fade-in (the felt at four points); the bytes transferred before the first
 #                 frame (Resource Timing), and what nginx served for the whole visit
 #   slow network  one such visit under DevTools' network emulation (1.6 Mbit/s down, 150 ms
-#                 latency), the loading bar sampled every 250 ms
+#                 latency, the offline cache's worker too), the loading bar sampled every
+#                 250 ms, until the offline copy is complete (its worker takes the page)
+#   a game        a first visit that plays a whole game and enters a name of kana, and one of
+#                 kanji (bench/web/first_visit.js, on the browser tests' harness): every
+#                 byte nginx sent, when the offline copy was complete against the title,
+#                 and each slice of the font the name needed, from asked for to shown
 #   blends        tobimeku_web_blend_bench (bench/web/blend_bench.cpp, built in the build
 #                 folder with -DTOBIMEKU_WEB_BENCH=ON) in a page of its own, against the
 #                 native tobimeku_bench's ratio_to_memcpy of the same blends, medians over
@@ -50,14 +55,6 @@
 #                 to the pass that finds it over on the page's clock, three rounds; each
 #                 median against its design (steps × period as the timer serves it, or the
 #                 timed fades' duration)
-#   first visit   bench/web/visit.mjs: a fresh profile, a whole game played with clicks on
-#                 the table the frozen calendar deals, the name committed as an input method
-#                 does; the bodies nginx sent until it was asked nothing for 3 s (the offline
-#                 cache's downloads included); when the offline copy took the page over (its
-#                 worker claims the page once the version is whole), against the title, on
-#                 the loopback and over the slow network; then the game started again with
-#                 the server gone; a slice of the face from its fetch to the page's mark
-#                 "tobimeku-slice-drawn <path>" (fonts/slices/..., when the page fetches one)
 #   Lighthouse    bench/web/lighthouse.mjs: Lighthouse pinned in bench/web/package.json on
 #                 Debian's Chromium, the site served as above, mobile and desktop presets,
 #                 three runs each and their median: the four scores, LCP, TBT, CLS, Speed
@@ -176,10 +173,8 @@ node "$figures" startup "$site" "$runs"
 section "a first visit over a slow network"
 node "$figures" throttled "$site"
 
-# --- A player's first visit, and Lighthouse -----------------------------------------------
-
-section "a player's first visit: a whole game with a name"
-node "$figures" visits "$site" "$build"
+section "a first visit that plays a game: its bytes, the offline copy, the font's slices"
+node "$root/bench/web/first_visit.js" "$site" "$build"
 
 section "Lighthouse"
 node "$figures" lighthouse "$site" 3

@@ -49,8 +49,8 @@ NAMING_SUFFIXES = (".css", ".html", ".webmanifest")
 FILES_MARK = "/* version step: files */ null"
 VERSION_MARK = "/* version step: version */ null"
 # Compressed copies for the files a browser takes compressed, when they gain enough.
-GZIP_SUFFIXES = (".html", ".js", ".css", ".svg", ".wasm", ".data", ".ttf", ".webmanifest", ".txt",
-                 ".map")
+GZIP_SUFFIXES = (".html", ".js", ".css", ".svg", ".wasm", ".data", ".ttf", ".json", ".webmanifest",
+                 ".txt", ".map")
 GZIP_SMALLEST = 1024
 GZIP_GAIN = 0.9
 # The minifier, and the scripts it minifies.

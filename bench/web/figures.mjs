@@ -23,11 +23,6 @@
 //   node bench/web/figures.mjs shots <site> <folder>
 //       a screenshot of every stage: loading, presents, title, the table, a message box,
 //       the ended page (and the title at two device pixels per CSS pixel)
-//   node bench/web/figures.mjs visits <site> <build folder>
-//       first visits that play a whole game with a kana and with a kanji name: what nginx
-//       sent for each, when the offline copy took over from the title, on the loopback and
-//       over the slow network, and a slice of the face from its fetch to drawn
-//       (bench/web/visit.mjs)
 //   node bench/web/figures.mjs lighthouse <site> <runs>
 //       Lighthouse's mobile and desktop presets, each <runs> times: the four scores and
 //       the performance metrics, and what the simulation counted into the largest
@@ -45,7 +40,6 @@ import {
   servePages, serveSite, sleep, startButton, waitFor, waitUntilBrowserIdle,
 } from './figures_browser.mjs';
 import {lighthouseFigures} from './lighthouse.mjs';
-import {firstVisit, names} from './visit.mjs';
 
 // ---------------------------------------------------------------------------------------
 // What the game does by design, from its own source
@@ -255,7 +249,9 @@ function printServed(lines) {
   console.log(`  ${[...byPath].map(([name, s]) => `${s.requests}× ${name}: ${s.bytes}`).join(', ')}`);
 }
 
-async function startupRun(server, {network = null, loadingBar = 0} = {}) {
+// With `untilOffline`, the run goes on after the title until the offline copy is complete
+// (its worker takes the page), and says when on the page's clock.
+async function startupRun(server, {network = null, loadingBar = 0, untilOffline = false} = {}) {
   const browser = await launch();
   try {
     const settledMs = await waitUntilBrowserIdle(browser);
@@ -286,7 +282,10 @@ async function startupRun(server, {network = null, loadingBar = 0} = {}) {
     });
     const times = await game.waitForTitle(1500, network ? 180000 : 90000);
     const timeline = await game.timeline();
-    return {...times, ...timeline, served: server.served().slice(served), workers, settledMs};
+    const atTitle = server.served().slice(served);
+    const offline = untilOffline ? await waitFor('the offline copy never took the page', () => game.page.evaluate(
+        () => performance.getEntriesByName('figures-offline-ready')[0]?.startTime ?? null), 300000, 200) : null;
+    return {...times, ...timeline, served: atTitle, workers, settledMs, offline};
   } finally {
     await browser.close();
   }
@@ -397,7 +396,7 @@ async function throttledFigures(site) {
   const server = await serveSite(site);
   let result = null;
   try {
-    result = await startupRun(server, {network: slowNetwork, loadingBar: loadingBarMs});
+    result = await startupRun(server, {network: slowNetwork, loadingBar: loadingBarMs, untilOffline: true});
   } finally {
     await server.stop();
   }
@@ -414,70 +413,13 @@ async function throttledFigures(site) {
               `that alone takes ${seconds(1000 * total / slowNetwork.download)}`);
   const still = printLoadingBar(result.loadingBar || []);
   printServed(result.served);
+  console.log(`the offline copy complete (its worker took the page) at ${seconds(result.offline)}, ` +
+              `${seconds(result.offline - steps.title)} after the title at rest`);
+  record('slowOffline', result.offline);
+  record('slowOfflineFromTitle', result.offline - steps.title);
   record('slowFirstWhite', steps.white);
   record('slowTitle', steps.title);
   record('slowBarStill', still);
-}
-
-// ---------------------------------------------------------------------------------------
-// A player's first visit, a whole game played
-
-// What nginx sent by file, largest first.
-function servedByFile(lines) {
-  const byFile = new Map();
-  for (const line of lines) {
-    const [, where, , bytes] = line.split(' ');
-    byFile.set(plainName(where), (byFile.get(plainName(where)) || 0) + Number(bytes));
-  }
-  return [...byFile].sort((a, b) => b[1] - a[1]).map(([file, bytes]) => `${file} ${bytes}`).join(', ');
-}
-
-// When the offline copy took over, against the title.
-const fromTitle = visit => {
-  const ms = visit.offline - visit.title;
-  return ms >= 0 ? `${fixed(ms)} ms after the title` : `${fixed(-ms)} ms before the title`;
-};
-
-async function visitFigures(site, build) {
-  console.log('first visits, a fresh profile each, served by nginx with the shipped configuration; a whole game ' +
-              'played with clicks and a name committed as an input method does; bytes: the bodies nginx sent ' +
-              'until nothing more was asked for 3 s (the offline cache\'s downloads included); offline: when ' +
-              'the offline copy took the page over, from the title; each visit then starts again with the ' +
-              'server gone');
-  const visits = {};
-  for (const [kind, name] of Object.entries(names)) {
-    const visit = visits[kind] = await firstVisit(site, build, {name});
-    console.log(`a ${kind} name (${name}): ${megabytes(visit.bytes)} (${visit.bytes} bytes, ${visit.requests} ` +
-                `requests); title at ${fixed(visit.title)} ms, offline at ${fixed(visit.offline)} ms ` +
-                `(${fromTitle(visit)}); started again offline`);
-    console.log(`  by file: ${servedByFile(visit.served)}`);
-  }
-  record('visitKana', visits.kana.bytes);
-  record('visitKanji', visits.kanji.bytes);
-  record('offlineFromTitle', visits.kana.offline - visits.kana.title);
-
-  const slow = await firstVisit(site, build, {network: slowNetwork, play: false});
-  console.log(`over ${slowNetwork.download * 8 / 1e6} Mbit/s and ${slowNetwork.latency} ms (the page and the ` +
-              `offline cache's worker), the title alone: title at ${seconds(slow.title)}, offline at ` +
-              `${seconds(slow.offline)} (${fromTitle(slow)}); ` +
-              `${megabytes(slow.bytes)} sent`);
-  record('slowOffline', slow.offline);
-  record('slowOfflineFromTitle', slow.offline - slow.title);
-
-  // The kanji name's glyphs come in slices of the face, when the page has them
-  // (scripts/game-font.py): each from its fetch to the page's mark that it is drawn.
-  const slices = visits.kanji.slices;
-  if (!slices.length) {
-    console.log('a slice of the face, fetched to drawn: no slice fetched (the page fetches no fonts/slices/)');
-    return;
-  }
-  for (const slice of slices) {
-    console.log(`a slice of the face, ${slice.name}: fetched in ${fixed(slice.fetched)} ms, ` +
-                (slice.drawn === null ? 'the page left no "tobimeku-slice-drawn" mark for it' :
-                                        `drawn ${fixed(slice.drawn)} ms after its fetch began`));
-  }
-  const drawn = slices.map(s => s.drawn).filter(t => t !== null);
-  if (drawn.length) record('sliceDrawn', Math.max(...drawn));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -574,9 +516,8 @@ async function restFigures(site, seconds) {
       await page.goto(server.url, {waitUntil: 'load'});
       await watched.waitForTitle();
       await watched.pointAt(...restingPoint, false);
-      // The whole face arrives after the first frame: the page is at rest once it has.
-      await waitFor('no whole font', () => page.evaluate(() => performance.getEntriesByType('resource')
-          .some(e => /\/fonts\/ipag\.[0-9a-f]{12}\.ttf$/.test(e.name) && e.responseEnd > 0)), 60000);
+      // The offline cache fills after the first frame: the page is at rest once it has.
+      await page.evaluate(() => navigator.serviceWorker.ready);
       await sleep(2000);
     });
     yardstick = await measureAtRest(seconds, async page => {
@@ -938,12 +879,14 @@ const summaryRows = [
   {what: 'callbacks a second at rest', key: 'restCallbacks', show: v => fixed(v, 2)},
   // Measured before the font came in slices, the site's scripts were minified and the
   // game's files were asked for after the loading screen (Lighthouse: median of three).
-  {what: 'first visit, a game, a kana name', key: 'visitKana', before: 5.40e6, goal: 1.5e6, show: megabytes},
-  {what: 'first visit, a game, a kanji name', key: 'visitKanji', before: 5.40e6, show: megabytes},
-  {what: 'title → offline copy, loopback', key: 'offlineFromTitle', goal: 2000, show: v => `${fixed(v)} ms`},
-  {what: 'slow network: navigation → offline', key: 'slowOffline', before: 27800, goal: 12000, show: seconds},
-  {what: 'slow network: title → offline', key: 'slowOfflineFromTitle', before: 22100, show: seconds},
-  {what: 'a slice of the face, fetch → drawn', key: 'sliceDrawn', goal: 300, show: v => `${fixed(v)} ms`},
+  // (bench/web/first_visit.js; before: the whole face fetched after the first frame)
+  {what: 'first visit, a game, a kana name', key: 'visit.kana', before: 5.42e6, goal: 1.5e6, show: megabytes},
+  {what: 'first visit, a game, a kanji name', key: 'visit.kanji', before: 5.42e6, show: megabytes},
+  {what: 'title → offline copy (kana), loopback', key: 'offlineFromTitle.kana', before: -2195, goal: 2000,
+   show: v => `${fixed(v)} ms`},
+  {what: 'kanji slice: asked → shown (slowest)', key: 'sliceShown.kanji', goal: 300, show: v => `${fixed(v)} ms`},
+  {what: 'slow network: navigation → offline', key: 'slowOffline', before: 30400, goal: 12000, show: seconds},
+  {what: 'slow network: title → offline', key: 'slowOfflineFromTitle', before: 22300, show: seconds},
   ...['mobile', 'desktop'].flatMap(preset => [
     ...[['performance', {mobile: 0.77, desktop: 0.97}, {mobile: 0.95, desktop: 1}],
         ['accessibility', {mobile: 1, desktop: 1}, {mobile: 1, desktop: 1}],
@@ -1003,12 +946,11 @@ const commands = {
   transitions: () => transitionFigures(args[0]),
   shots: () => shotFigures(args[0], args[1] || '/tmp/tobimeku-web-shots'),
   lighthouse: () => lighthouseFigures(args[0], Number(args[1] || 3), record),
-  visits: () => visitFigures(args[0], args[1]),
   summary: () => printSummary(args[0]),
 };
 if (!commands[command] || !args[0]) {
   console.error('usage: node bench/web/figures.mjs ' +
-                'startup|throttled|rest|blends|transitions|shots|lighthouse|visits|summary <folder or file> ' +
+                'startup|throttled|rest|blends|transitions|shots|lighthouse|summary <folder or file> ' +
                 '[argument]');
   process.exit(2);
 }

@@ -1013,7 +1013,6 @@ module.exports = {
   clockRect,
   playerFolder,
   countScheduledCallbacks,
-  freezeCalendar,
 };
 
 if (require.main === module && process.argv[2] === '--check-packages') {
