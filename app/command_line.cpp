@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #ifndef TOBIMEKU_VERSION
@@ -43,17 +45,33 @@ std::string UsageText(const std::string& misused) {
   return "tobimeku: unknown option '" + misused + "'\nUsage: tobimeku [--help] [--version]\n";
 }
 
+namespace {
+
+// Prints what --help or --version shows. A write that fails (a full disk, a pipe whose
+// reader has gone) is said on standard error and ends the program with 1, so that a script
+// does not take the missing text for success.
+int PrintOrReport(const std::string& text) {
+  errno = 0;
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 && !std::ferror(stdout)) {
+    return 0;
+  }
+  const int error = errno;
+  std::fprintf(stderr, "tobimeku: cannot write to standard output: %s\n",
+               error != 0 ? std::strerror(error) : "write error");
+  return kOutputFailedExitCode;
+}
+
+}  // namespace
+
 std::optional<int> HandleCommandLine(int argc, const char* const* argv) {
   const CommandLine commandLine = ParseCommandLine(argc, argv);
   switch (commandLine.action) {
     case CommandLineAction::Play:
       return std::nullopt;
     case CommandLineAction::ShowHelp:
-      std::fputs(HelpText().c_str(), stdout);
-      return 0;
+      return PrintOrReport(HelpText());
     case CommandLineAction::ShowVersion:
-      std::fputs(VersionText().c_str(), stdout);
-      return 0;
+      return PrintOrReport(VersionText());
     case CommandLineAction::Misuse:
       std::fputs(UsageText(commandLine.misused).c_str(), stderr);
       return kMisuseExitCode;

@@ -23,6 +23,8 @@ std::string UsageText(const std::string& misused);
 
 // Exit status after a misused argument, as command-line tools use it.
 constexpr int kMisuseExitCode = 2;
+// Exit status when what --help or --version prints could not be written.
+constexpr int kOutputFailedExitCode = 1;
 
 // Parses, prints what the command line asked for and returns the exit code when the
 // program ends here; nullopt when the game is to be played.

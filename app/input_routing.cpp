@@ -1,7 +1,9 @@
 // The Game's input handlers: what a pointer event means at this moment. While a screen
 // transition runs, a left-button release cuts it short and everything else is ignored;
 // otherwise the event goes to the buttons, whose changed look is repainted at once, and a
-// release is also kept as the pending table click. Scenes poll the results.
+// release is also kept as the pending table click. Scenes poll the results. A touch's
+// reach (platform::PointerReach) goes with each event, so a finger finds the nearest
+// button or card; a mouse has none and finds exact areas.
 #include "game/game.h"
 
 namespace {
@@ -26,12 +28,13 @@ void RepaintChangedButtons(Game& game) {
 
 void Game::OnMouseMove(std::int32_t x, std::int32_t y) {
   if (transition.IsRunning()) return;
-  if (buttons.MouseMove(x, y, backdrop)) RepaintChangedButtons(*this);
+  if (buttons.MouseMove(x, y, backdrop, platform::PointerReach())) RepaintChangedButtons(*this);
 }
 
 void Game::OnLButtonDown(std::int32_t x, std::int32_t y) {
   if (transition.IsRunning()) return;
-  if (buttons.MouseDown(x, y, backdrop) != 0) RepaintChangedButtons(*this);
+  if (buttons.MouseDown(x, y, backdrop, platform::PointerReach()) != 0)
+    RepaintChangedButtons(*this);
 }
 
 void Game::OnLButtonUp(std::int32_t x, std::int32_t y) {
@@ -44,13 +47,14 @@ void Game::OnLButtonUp(std::int32_t x, std::int32_t y) {
     }
     return;
   }
-  if (buttons.MouseUp(x, y, backdrop) != 0) {
+  if (buttons.MouseUp(x, y, backdrop, platform::PointerReach()) != 0) {
     RepaintChangedButtons(*this);
     clickedButtonId = buttons.HoverId();
   }
   if (acceptTableClicks) {
     clickX = x;
     clickY = y;
+    clickReach = platform::PointerReach();
   }
 }
 

@@ -95,15 +95,26 @@ for size in 16 24 32 48 64 128 256; do
 done
 
 # The browser build's icons (platform/web/site/icons/): the drawing itself for browsers
-# that take SVG, the page's 32-pixel favicon, and the sizes the web app manifest offers
-# for an installed app.
+# that take SVG, the page's 32-pixel favicon, and the size the web app manifest offers for
+# an installed app (browsers scale it down; a phone's launcher takes the maskable one).
 web_icons="$art/../platform/web/site/icons"
 mkdir -p "$web_icons"
 cp "$art/icon.svg" "$web_icons/tobimeku.svg"
 # Each PNG recompressed losslessly, as they travel with every visit to the site.
-for size in 32 192 512; do
+for size in 32 512; do
   rsvg-convert -w "$size" -h "$size" "$art/icon.svg" -o "$tmp/web-icon-$size.png"
   zopflipng -y -m "$tmp/web-icon-$size.png" "$web_icons/tobimeku-$size.png" >/dev/null
+done
+# For home screens that cut their own shape (the manifest's maskable icons, the iPhone's
+# apple-touch-icon, 180 pixels): the full-bleed drawing, written without an alpha channel,
+# as the iPhone shows black where an icon is transparent, and in 256 colours, undithered:
+# the felt's gradient keeps its look at half the bytes, which every visit's offline cache
+# fetches.
+for icon in maskable-192:192 apple-touch-180:180; do
+  name="${icon%%:*}" size="${icon##*:}"
+  rsvg-convert -w "$size" -h "$size" "$art/icon-full-bleed.svg" -o "$tmp/web-icon-$name.png"
+  convert "$tmp/web-icon-$name.png" -alpha off +dither -colors 256 "PNG8:$tmp/web-icon-$name-opaque.png"
+  zopflipng -y -m "$tmp/web-icon-$name-opaque.png" "$web_icons/tobimeku-$name.png" >/dev/null
 done
 
 if [[ "${1:-}" == "--review" ]]; then

@@ -29,6 +29,18 @@ struct Rect {
   friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
+// The square of the distance from pixel (x, y) to the nearest pixel of the rectangle
+// (right and bottom exclusive); 0 inside it. Far-off points saturate rather than overflow.
+constexpr std::int64_t SquaredDistance(const Rect& rect, std::int32_t x, std::int32_t y) {
+  const std::int64_t dx = x < rect.left     ? std::int64_t{rect.left} - x
+                          : x >= rect.right ? std::int64_t{x} - (rect.right - 1)
+                                            : 0;
+  const std::int64_t dy = y < rect.top       ? std::int64_t{rect.top} - y
+                          : y >= rect.bottom ? std::int64_t{y} - (rect.bottom - 1)
+                                             : 0;
+  return dx * dx + dy * dy;
+}
+
 // Width and height of measured text.
 struct TextSize {
   std::int32_t cx = 0;

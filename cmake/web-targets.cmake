@@ -222,23 +222,47 @@ if(BUILD_TESTING)
     target_link_options(${program} PRIVATE ${node_program_options})
   endforeach()
 
-  # The site in headless Chromium (tests/web/browser), driven by the pinned puppeteer-core
-  # that scripts/install-deps.sh web installs into tests/web/node_modules. Each starts a
-  # browser and plays in real time: they run alone, so that none waits on another's CPU.
-  add_test(NAME web.browser.packages
-    COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/browser/support.js --check-packages)
-  set_tests_properties(web.browser.packages PROPERTIES TIMEOUT 60
-    FIXTURES_SETUP browser_packages)
+  # The site in the three browser engines (tests/web/browser/engines.js: Chromium and
+  # Firefox through the pinned puppeteer-core, WebKitGTK's MiniBrowser through the pinned
+  # selenium-webdriver, all installed by scripts/install-deps.sh web into
+  # tests/web/node_modules), each test once in each engine: web.browser.<test>.<engine>.
+  # Each starts a browser and plays in real time: they run alone, so that none waits on
+  # another's CPU.
+  set(TOBIMEKU_BROWSER_ENGINES chromium CACHE STRING
+    "The engines the browser tests run in")
+  # Tests that are nothing but one engine's facility run in that engine alone, as
+  # "<test>:<engine>", each with the reason. (Tests that need such a facility for a part
+  # only ask engines.js whether the engine offers it and run everywhere.)
+  #   phone: a phone's screen, emulated: several device pixels per CSS pixel, a touch screen
+  #     that fires touch events and answers (pointer: coarse), 320 to 390 pixels wide.
+  #     Firefox over BiDi emulates the pixels but no touch screen; WebKitGTK's driver
+  #     neither, and its window is at least 447 pixels wide.
+  set(single_engine_browser_tests phone:chromium)
   file(GLOB browser_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/browser/*_test.js)
-  foreach(script ${browser_tests})
-    get_filename_component(name ${script} NAME_WE)
-    string(REGEX REPLACE "_test$" "" name ${name})
-    add_test(NAME web.browser.${name} COMMAND node ${script} ${site} ${CMAKE_BINARY_DIR})
-    set_tests_properties(web.browser.${name} PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE
-      FIXTURES_REQUIRED browser_packages)
+  foreach(engine ${TOBIMEKU_BROWSER_ENGINES})
+    add_test(NAME web.browser.packages.${engine}
+      COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/browser/support.js --check-packages
+        --engine=${engine})
+    set_tests_properties(web.browser.packages.${engine} PROPERTIES TIMEOUT 60
+      FIXTURES_SETUP browser_packages_${engine})
+    foreach(script ${browser_tests})
+      get_filename_component(name ${script} NAME_WE)
+      string(REGEX REPLACE "_test$" "" name ${name})
+      set(single_engine ${single_engine_browser_tests})
+      list(FILTER single_engine INCLUDE REGEX "^${name}:")
+      if(single_engine AND NOT "${name}:${engine}" IN_LIST single_engine)
+        continue()
+      endif()
+      add_test(NAME web.browser.${name}.${engine}
+        COMMAND node ${script} ${site} ${CMAKE_BINARY_DIR} --engine=${engine})
+      set_tests_properties(web.browser.${name}.${engine} PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE
+        FIXTURES_REQUIRED browser_packages_${engine})
+    endforeach()
+    # A table of faults, each played to its message and through a reload to the title.
+    if(TEST web.browser.load_failures.${engine})
+      set_tests_properties(web.browser.load_failures.${engine} PROPERTIES TIMEOUT 900)
+    endif()
   endforeach()
-  # A table of faults, each played to its message and through a reload to the title.
-  set_tests_properties(web.browser.load_failures PROPERTIES TIMEOUT 900)
 endif()
 
 # The blends timed in the browser against a memcpy (bench/web_figures.sh builds it): a

@@ -82,6 +82,7 @@ class Game {
   std::int32_t deck[kCardCount]{};
   std::int32_t clickX = 0;
   std::int32_t clickY = 0;
+  std::int32_t clickReach = 0;  // the pending click's PointerReach
   Rect missRect{};
   std::int32_t missFirstCard = 0;
   std::int32_t openCard = 0;

@@ -124,7 +124,7 @@ bool DecodeRows(JpegDecoder& decoder, Surface& surface, std::uint8_t* buffer) {
 // gfx/picture_bounds.h) leave it as it was; a failure while rows are decoded leaves the
 // rows decoded so far and black below them.
 bool Surface::LoadJpeg(const char* path) {
-  File file(OpenHostFile(path, "rb"));
+  File file(OpenRegularFileForReading(path));
   if (!file || std::ferror(file.get())) return false;
   JpegDecoder decoder;
   if (!ReadAcceptedHeader(decoder, file.get()) || !StartDecoding(decoder)) return false;
@@ -140,7 +140,7 @@ bool Surface::LoadJpeg(const char* path) {
 }
 
 std::optional<PictureSize> ProbeJpeg(const char* path) {
-  File file(OpenHostFile(path, "rb"));
+  File file(OpenRegularFileForReading(path));
   if (!file || std::ferror(file.get())) return std::nullopt;
   JpegDecoder decoder;
   if (!ReadAcceptedHeader(decoder, file.get())) return std::nullopt;

@@ -128,7 +128,7 @@ bool ReadAcceptedHeader(std::FILE* file, std::optional<PngDecoder>& decoder, Png
 // gfx/picture_bounds.h. Failures before the Surface is re-created leave it as it was; a
 // failure while rows are decoded leaves the rows decoded so far.
 bool Surface::LoadPng(const char* path) {
-  File file(OpenHostFile(path, "rb"));
+  File file(OpenRegularFileForReading(path));
   if (!file || std::ferror(file.get())) return false;
   std::optional<PngDecoder> decoder;
   PngHeader header;
@@ -141,7 +141,7 @@ bool Surface::LoadPng(const char* path) {
 }
 
 std::optional<PictureSize> ProbePng(const char* path) {
-  File file(OpenHostFile(path, "rb"));
+  File file(OpenRegularFileForReading(path));
   if (!file || std::ferror(file.get())) return std::nullopt;
   std::optional<PngDecoder> decoder;
   PngHeader header;

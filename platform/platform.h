@@ -98,7 +98,8 @@ class EventSink {
   // The player asked to close the window (close box, window menu, keyboard).
   virtual void OnCloseRequested() = 0;
   virtual void OnMenuCommand(std::uint32_t commandId) = 0;
-  // Pointer positions are client coordinates of the main window in game pixels.
+  // Pointer positions are client coordinates of the main window in game pixels. While the
+  // core handles one of these, PointerReach says how near a target must lie to be meant.
   virtual void OnMouseMove(std::int32_t x, std::int32_t y) = 0;
   virtual void OnLeftButtonDown(std::int32_t x, std::int32_t y) = 0;
   virtual void OnLeftButtonUp(std::int32_t x, std::int32_t y) = 0;
@@ -169,8 +170,6 @@ bool SetClientSizeKeepingCentre(WindowHandle window, std::int32_t width, std::in
 // starts it minimised), except that the fixed-size window never comes up maximised or
 // hidden: then it shows normally.
 void CentreOnDesktopAndShow(WindowHandle window);
-// Client area size in game pixels.
-TextSize ClientSize(WindowHandle window);
 
 // Painting ----------------------------------------------------------------------------------
 
@@ -181,7 +180,6 @@ void InvalidateAll(WindowHandle window);
 // Menu --------------------------------------------------------------------------------------
 
 void SetMenuItemEnabled(WindowHandle window, std::uint32_t commandId, bool enabled);
-bool IsMenuItemEnabled(WindowHandle window, std::uint32_t commandId);
 
 // Message boxes -----------------------------------------------------------------------------
 
@@ -198,6 +196,15 @@ WindowHandle CreateTextField(WindowHandle parent, const Rect& rect, std::string_
 // What the field holds, as UTF-8: a typed name may contain characters Shift-JIS cannot
 // hold, and the game decides what to do with them.
 std::string TextFieldText(WindowHandle field);
+
+// Pointer reach ---------------------------------------------------------------------------
+
+// How far, in game pixels, a target may lie from the pointer event being delivered
+// (OnMouseMove, OnLeftButtonDown, OnLeftButtonUp) and still be the one it is meant for.
+// 0 for a mouse or pen: only the exact areas count. For a touch, the reach of a finger at
+// the picture's current scale, so the core takes the nearest target within it. Outside
+// those events, and on a backend without touch input, 0.
+std::int32_t PointerReach();
 
 // Time --------------------------------------------------------------------------------------
 

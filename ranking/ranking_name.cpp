@@ -33,7 +33,7 @@ bool IsControlCharacter(std::string_view character) {
 }  // namespace
 
 std::string NameForRecord(std::string_view typedUtf8) {
-  static const std::string fullWidthComma = ShiftJis("，");
+  static const std::string halfWidthComma = ShiftJis("､");
   static const std::string replacement = ShiftJis("？");
   std::string name;
   std::size_t at = 0;
@@ -48,7 +48,7 @@ std::string NameForRecord(std::string_view typedUtf8) {
     at += length;
     if (IsControlCharacter(character)) continue;
     if (character == ",") {
-      name += fullWidthComma;
+      name += halfWidthComma;
       continue;
     }
     std::optional<std::string> converted = TryUtf8ToShiftJis(character);

@@ -9,9 +9,11 @@
 #include <string_view>
 
 // The Shift-JIS name to store for what the player typed (UTF-8): an ASCII "," becomes the
-// full-width "，", control characters are dropped, and each character that Shift-JIS
-// (code page 932) cannot hold, or each byte that is not UTF-8, becomes the full-width
-// "？". The result may be empty or longer than the name limit; the caller decides.
+// half-width "､" (one byte, as the comma was, so a name is as long stored as typed and the
+// limit the player is told of counts what was typed), control characters are dropped, and
+// each character that Shift-JIS (code page 932) cannot hold, or each byte that is not
+// UTF-8, becomes the full-width "？". The result may be empty or longer than the name
+// limit; the caller decides.
 std::string NameForRecord(std::string_view typedUtf8);
 
 // The longest leading part of Shift-JIS text, at most maxBytes long, that ends on a whole

@@ -70,6 +70,7 @@ bool SaveRecordFile(const std::string& path, std::span<const std::uint8_t> bytes
       // Nothing in the file is missing from the ranking being saved, so where no new file
       // can be made beside it, it may be written in place.
       replacement.inPlaceWhenFolderRefuses = facts.kind == PathKind::RegularFile;
+      if (onDisk) replacement.bytesNow = *onDisk;
       break;
   }
   // Only a save that goes ahead touches the folder.

@@ -16,11 +16,12 @@
 // A folder the player may not write (one prepared by someone else, holding a record file
 // the player may write) refuses the new file beside the old, and nothing can be kept aside
 // in it either. There an empty file, or the record file the ranking came from, is written in
-// place: emptied, written and flushed to the disk; it keeps its owner and permissions, and
-// the save succeeds with no temporary left. A failure midway (a full disk) then leaves the
-// file cut short, the old bytes gone with nowhere else they could have been staged, and the
-// save fails; later saves find a damaged file there, and leave it as they leave any other.
-// Any other file in such a folder is left as it is, and the save fails.
+// place: the new bytes over the old, then the file cut to their length and flushed to the
+// disk; it keeps its owner and permissions, and the save succeeds with no temporary left. A
+// save killed before the cut leaves the new ranking followed by the rest of the old file
+// after its NUL, which loading ignores. A failure midway (the disk failing) puts the old
+// bytes back and the save fails. Any other file in such a folder is left as it is, and the
+// save fails.
 //
 // The choice to keep a file aside is made here rather than when the game starts, because
 // only here is it known what the new file would replace: loading stays a pure read, a file

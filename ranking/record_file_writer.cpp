@@ -5,22 +5,39 @@
 
 namespace {
 
+// Writes `bytes` at the file's start.
 bool WriteAll(int descriptor, std::span<const std::uint8_t> bytes, const FileOps& ops) {
+  std::uint64_t offset = 0;
   while (!bytes.empty()) {
-    const long written = ops.write(descriptor, bytes.data(), bytes.size());
+    const long written = ops.writeAt(descriptor, bytes.data(), bytes.size(), offset);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
     bytes = bytes.subspan(static_cast<std::size_t>(written));
+    offset += static_cast<std::uint64_t>(written);
   }
   return true;
 }
 
-// Writes `bytes` into the existing file at `path` itself.
+// Makes the open file hold exactly `bytes`: written over what it holds, then cut to their
+// length and flushed to the disk. The few hundred bytes of a record file lie in the file's
+// first page, which the system writes whole or not at all when the process is killed.
+bool Overwrite(int descriptor, std::span<const std::uint8_t> bytes, const FileOps& ops) {
+  return WriteAll(descriptor, bytes, ops) && ops.cut(descriptor, bytes.size()) == 0 &&
+         ops.flush(descriptor) == 0;
+}
+
+// Writes `bytes` over the existing file at `path`, which holds `bytesNow`; those go back
+// when the new bytes cannot all be written.
 bool WriteInPlace(const std::string& path, std::span<const std::uint8_t> bytes,
-                  const FileOps& ops) {
-  const int descriptor = ops.openExistingEmptied(path.c_str());
+                  std::span<const std::uint8_t> bytesNow, const FileOps& ops) {
+  const int descriptor = ops.openExisting(path.c_str());
   if (descriptor < 0) return false;
-  bool written = WriteAll(descriptor, bytes, ops) && ops.flush(descriptor) == 0;
+  bool written = Overwrite(descriptor, bytes, ops);
+  if (!written) {
+    const int error = errno;
+    Overwrite(descriptor, bytesNow, ops);
+    errno = error;
+  }
   written = ops.close(descriptor) == 0 && written;
   return written;
 }
@@ -51,7 +68,7 @@ bool ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t
     descriptor = ops.createNew(temporary.c_str());
     if (descriptor < 0 && errno != EEXIST) {
       if (replacement.inPlaceWhenFolderRefuses && FolderRefuses(errno)) {
-        return WriteInPlace(path, bytes, ops);
+        return WriteInPlace(path, bytes, replacement.bytesNow, ops);
       }
       return false;
     }

@@ -1,7 +1,7 @@
 // Replaces a file so that a crash, power loss or full disk at any moment leaves either the
 // old file or the complete new one: the bytes go to a new file beside it, are flushed to
 // the disk, and the new file is then renamed over the old. Where the folder refuses a new
-// file, a caller may let the bytes be written into the old file itself instead.
+// file, a caller may let the bytes be written over the old file's own instead.
 #pragma once
 
 #include <cstddef>
@@ -24,16 +24,21 @@ struct Replacement {
   // the replacement.
   std::function<bool()> beforeRename;
   // When the folder refuses the new file beside the old (the player may not write there),
-  // the bytes are written into the old file itself: it is emptied, written and flushed to
-  // the disk. A failure midway then leaves it cut short, as there is nowhere else to stage
-  // the bytes, so this is only for a file whose bytes the caller holds itself. Not with
+  // the bytes are written into the old file itself, whose present bytes the caller holds in
+  // `bytesNow`. The new bytes go over the old in one write, and only then is the file cut
+  // to their length: a process killed at any moment leaves at the file's start the old
+  // bytes or the new ones, followed until the cut by the rest of the old. So this is only
+  // for bytes that end their own text, as the record file's NUL does, which a reader stops
+  // at. A failure puts `bytesNow` back, as far as the disk still takes writes. Not with
   // `beforeRename`, which is then never run.
   bool inPlaceWhenFolderRefuses = false;
+  std::span<const std::uint8_t> bytesNow;
 };
 
 // True when `path` (no link: the caller follows links first) now holds exactly `bytes`. On
 // false no temporary file is left behind and the old file (if any) is untouched, unless it
-// was being written in place (Replacement::inPlaceWhenFolderRefuses): that may cut it short.
+// was being written in place (Replacement::inPlaceWhenFolderRefuses) on a disk that failed
+// midway and then refused to take the old bytes back.
 bool ReplaceFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                            const FileOps& ops = FileOps::System(),
                            const Replacement& replacement = {});

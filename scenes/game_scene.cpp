@@ -69,6 +69,7 @@ void ResetPlay(Game& game) {
   game.openCard = 0;
   game.clickX = 0;
   game.clickY = 0;
+  game.clickReach = 0;
   game.cardsLeft = kCardCount;
   game.accuracy = 0.0f;
   game.points = 0.0f;

@@ -138,8 +138,9 @@ void ShowRankingPanel(Game& game, std::int32_t originX, std::int32_t originY,
   DrawSeparators(frame, ox, oy);
   DrawRows(frame, game.ranking.entries, ox, oy, highlightRank);
 
-  // The light bar the "ＯＫ" button stands on.
-  frame.TintArea(ox + 192, oy + 351, 203, 39, kOkBarTint);
+  // The light bar the "ＯＫ" button stands on; a touch anywhere on it presses the button.
+  const Rect okBar{ox + 192, oy + 351, ox + 192 + 203, oy + 351 + 39};
+  frame.TintArea(okBar.left, okBar.top, okBar.Width(), okBar.Height(), kOkBarTint);
 
   // The panel without its button is what the button is restored from.
   game.backdrop.Create(frame.Width(), frame.Height(), 24);
@@ -150,6 +151,7 @@ void ShowRankingPanel(Game& game, std::int32_t originX, std::int32_t originY,
   game.buttons.AddTextButton(kRankingOkButton, ShiftJis("ＯＫ"), &game.backBuffer, ox + 270,
                              oy + 358, /*outlined=*/true, /*shadow=*/true,
                              {0x0000FF, 0x8080FF, 0xFFFFFF, 0}, {0, 0, 0, 0});
+  game.buttons.SetTouchArea(kRankingOkButton, okBar);
   game.clickedButtonId = 0;
 
   frame.Blit(game.backBuffer, ox, oy, kRankingPanelWidth, kRankingPanelHeight, ox, oy);

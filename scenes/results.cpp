@@ -22,7 +22,9 @@ constexpr std::int32_t kPanelX = 100;
 constexpr std::int32_t kPanelY = 100;
 constexpr std::int32_t kNameFieldWidth = 190;
 constexpr std::int32_t kNameFieldHeight = 20;
-constexpr std::size_t kLongestName = 16;  // bytes of Shift-JIS: 8 full-width characters
+// Bytes of Shift-JIS: 8 full-width or 16 half-width characters, as the warning tells the
+// player; NameForRecord stores a typed name at the length it was typed.
+constexpr std::size_t kLongestName = 16;
 constexpr std::int32_t kNameFontHeight = 22;
 constexpr Colour kBlack = 0x000000;
 constexpr Colour kRed = 0x0000FF;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/nearest_target.h"
 #include "cards/deck.h"
 #include "game/game.h"
 #include "platform/platform.h"
@@ -59,6 +60,20 @@ void LayOutTable(Game& game) {
 std::int32_t CardAt(const Game& game, std::int32_t x, std::int32_t y) {
   if (x < 0 || x >= kCardMapWidth || y < 0 || y >= kCardMapHeight) return 0;
   return game.cardMap[y][x];
+}
+
+std::int32_t CardNear(const Game& game, std::int32_t x, std::int32_t y, std::int32_t reach) {
+  const std::int32_t exact = CardAt(game, x, y);
+  if (exact != 0 || reach <= 0) return exact;
+  if (x < 0 || x >= kCardMapWidth || y < 0 || y >= kCardMapHeight) return 0;
+  NearestTarget nearest(x, y, reach);
+  for (std::int32_t id = 1; id <= kCardCount; ++id) {
+    const Rect& rect = game.cardRects[id];
+    if (rect.IsZero()) continue;  // taken
+    // The clickable area includes the right and bottom edges.
+    nearest.Offer(id, Rect{rect.left, rect.top, rect.right + 1, rect.bottom + 1});
+  }
+  return nearest.Id();
 }
 
 void RemoveCard(Game& game, std::int32_t id) {

@@ -21,6 +21,10 @@ void LayOutTable(Game& game);
 
 // The card id under (x, y); 0 where no card lies and for any point off the 801 × 601 map.
 std::int32_t CardAt(const Game& game, std::int32_t x, std::int32_t y);
+// The card a pointer at (x, y) with this reach (platform::PointerReach) means: CardAt's,
+// else (reach > 0) the card on the table whose clickable area is nearest, at most `reach`
+// away (the lower id of two as near); 0 off the map or when none is in reach.
+std::int32_t CardNear(const Game& game, std::int32_t x, std::int32_t y, std::int32_t reach);
 
 // Takes a card off the table: clears its clickable area in the map, then its rectangle.
 void RemoveCard(Game& game, std::int32_t id);

@@ -78,7 +78,7 @@ bool TurnCard(Game& game, std::int32_t id) {
 
 void PlayPendingClick(Game& game) {
   if (game.clickX == 0 && game.clickY == 0) return;
-  const std::int32_t id = CardAt(game, game.clickX, game.clickY);
+  const std::int32_t id = CardNear(game, game.clickX, game.clickY, game.clickReach);
   if (id != 0 && !TurnCard(game, id)) return;
   game.clickX = 0;
   game.clickY = 0;

@@ -72,8 +72,9 @@ web_packages=(
   dpkg-dev make
   # cutting the game's own characters from the gothic for the site's first download
   python3-fonttools
-  # the browser the site's tests drive, and npm, which brings the pinned driver for it
-  chromium npm
+  # the browsers the site's tests drive (Chromium, Firefox, and WebKitGTK's MiniBrowser,
+  # which WebKitWebDriver starts under Xvfb), and npm, which brings the pinned drivers
+  chromium firefox-esr webkit2gtk-driver npm
   # the host the site's tests serve it from, with the shipped configuration
   nginx
 )
@@ -179,7 +180,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
   apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The browser tests' driver for Chromium, at the versions tests/web/package-lock.json pins,
+# The browser tests' drivers and axe-core, at the versions tests/web/package-lock.json pins,
 # installed when the lock file is newer than what node_modules holds.
 if [ "$mode" = web ]; then
   tests_web="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/web"

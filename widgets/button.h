@@ -55,8 +55,12 @@ struct Button {
   // is not drawn, so black cannot be a first colour there.
   std::array<Colour, kButtonLookCount> firstColour{};
   std::array<Colour, kButtonLookCount> secondColour{};
+  // Where a touch finds the button when that is more than its drawn rectangle (the bar a
+  // text button stands on); empty for the rectangle itself.
+  Rect touchArea{};
 
   Rect Area() const { return Rect{x, y, x + width, y + height}; }
+  Rect TouchArea() const { return touchArea.IsEmpty() ? Area() : touchArea; }
   // Whether the button has this look to draw; every registered button has its normal look.
   bool HasLook(ButtonLook look) const;
 };

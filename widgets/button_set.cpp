@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "base/nearest_target.h"
+
 bool ButtonSet::Resize(std::int32_t width, std::int32_t height) {
   Clear();
   if (width < 0 || height < 0) return false;
@@ -79,10 +81,11 @@ bool ButtonSet::RemoveButton(ButtonId id) {
   return true;
 }
 
-bool ButtonSet::MouseMove(std::int32_t x, std::int32_t y, const Surface& restore) {
+bool ButtonSet::MouseMove(std::int32_t x, std::int32_t y, const Surface& restore,
+                          std::int32_t reach) {
   vacatedRect = Rect{};
   if (x < 0 || y < 0 || x >= columns || y >= rows) return false;
-  const ButtonId id = IdAt(x, y);
+  const ButtonId id = TargetAt(x, y, reach);
   if (id == 0) {
     if (hoverId == 0) return false;
     LeaveHovered(restore);
@@ -99,10 +102,11 @@ bool ButtonSet::MouseMove(std::int32_t x, std::int32_t y, const Surface& restore
   return true;
 }
 
-ButtonId ButtonSet::MouseDown(std::int32_t x, std::int32_t y, const Surface& restore) {
+ButtonId ButtonSet::MouseDown(std::int32_t x, std::int32_t y, const Surface& restore,
+                              std::int32_t reach) {
   vacatedRect = Rect{};
   if (x < 0 || y < 0 || x >= columns || y >= rows) return 0;
-  const ButtonId id = IdAt(x, y);
+  const ButtonId id = TargetAt(x, y, reach);
   if (id == 0) return 0;
   // A press can arrive without a move first (moves are ignored while a transition runs),
   // so the button that still shows the hover may be another one.
@@ -117,10 +121,11 @@ ButtonId ButtonSet::MouseDown(std::int32_t x, std::int32_t y, const Surface& res
   return id;
 }
 
-ButtonId ButtonSet::MouseUp(std::int32_t x, std::int32_t y, const Surface& restore) {
+ButtonId ButtonSet::MouseUp(std::int32_t x, std::int32_t y, const Surface& restore,
+                            std::int32_t reach) {
   vacatedRect = Rect{};
   if (x < 0 || y < 0 || x >= columns || y >= rows) return 0;
-  const ButtonId id = IdAt(x, y);
+  const ButtonId id = TargetAt(x, y, reach);
   if (id == 0) return 0;
   Button& button = RecordOf(id);
   if (!button.pressed) return 0;
@@ -128,6 +133,23 @@ ButtonId ButtonSet::MouseUp(std::int32_t x, std::int32_t y, const Surface& resto
   lastId = hoverId = id;
   if (button.HasLook(LookReleased)) DrawLook(button, LookReleased, &restore);
   return id;
+}
+
+bool ButtonSet::SetTouchArea(ButtonId id, const Rect& area) {
+  if (!ValidId(id) || !RecordOf(id).registered) return false;
+  RecordOf(id).touchArea = area;
+  return true;
+}
+
+ButtonId ButtonSet::TargetAt(std::int32_t x, std::int32_t y, std::int32_t reach) const {
+  const ButtonId exact = IdAt(x, y);
+  if (exact != 0 || reach <= 0 || x < 0 || y < 0 || x >= columns || y >= rows) return exact;
+  NearestTarget nearest(x, y, reach);
+  for (int id = 1; id <= kMaxId; ++id) {
+    const Button& button = records[static_cast<std::size_t>(id)];
+    if (button.registered) nearest.Offer(id, button.TouchArea());
+  }
+  return static_cast<ButtonId>(nearest.Id());
 }
 
 Rect ButtonSet::ChangedRect() const {

@@ -8,6 +8,11 @@
 // leaves back into its normal look (cancelling a press on it), then hovers the new one, so
 // no button is left showing a hover or pressed look it no longer has. The new button's
 // rectangle is ChangedRect; the one left behind is VacatedRect, and both need repainting.
+//
+// A mouse finds a button by the hit map alone. A touch comes with a reach (PointerReach,
+// platform/platform.h): where the map names no button, it finds the button whose touch
+// area lies nearest within that reach, so a finger beside a small button still presses it
+// and never presses one that another button is nearer to.
 #pragma once
 
 #include <array>
@@ -51,14 +56,19 @@ class ButtonSet {
   // Frees the button and clears every map cell of its rectangle, also where another button
   // overlapped it. Its pixels stay on the target. False when the id is not registered.
   bool RemoveButton(ButtonId id);
+  // Lets a touch find the button anywhere in `area` too (its drawn rectangle still counts).
+  // False when the id is not registered.
+  bool SetTouchArea(ButtonId id, const Rect& area);
 
-  // The pointer, in client coordinates; restore is the picture a button's rectangle is
-  // restored from before a look is drawn. MouseMove tells whether a look may have changed;
-  // MouseDown and MouseUp return the button's id, or 0 when nothing happened (for MouseUp:
-  // a click is a press and release on the same button without leaving it in between).
-  bool MouseMove(std::int32_t x, std::int32_t y, const Surface& restore);
-  ButtonId MouseDown(std::int32_t x, std::int32_t y, const Surface& restore);
-  ButtonId MouseUp(std::int32_t x, std::int32_t y, const Surface& restore);
+  // The pointer, in client coordinates, with its reach (0 for a mouse); restore is the
+  // picture a button's rectangle is restored from before a look is drawn. MouseMove tells
+  // whether a look may have changed; MouseDown and MouseUp return the button's id, or 0
+  // when nothing happened (for MouseUp: a click is a press and release on the same button
+  // without leaving it in between).
+  bool MouseMove(std::int32_t x, std::int32_t y, const Surface& restore, std::int32_t reach = 0);
+  ButtonId MouseDown(std::int32_t x, std::int32_t y, const Surface& restore,
+                     std::int32_t reach = 0);
+  ButtonId MouseUp(std::int32_t x, std::int32_t y, const Surface& restore, std::int32_t reach = 0);
 
   // The rectangle of button lastId; all 0 when there is none.
   Rect ChangedRect() const;
@@ -72,6 +82,10 @@ class ButtonSet {
   std::int32_t Rows() const { return rows; }
   // The id in the hit map at (x, y); 0 outside the map.
   ButtonId IdAt(std::int32_t x, std::int32_t y) const;
+  // The button a pointer at (x, y) with this reach means: the map's where it names one,
+  // else (reach > 0) the registered button whose touch area is nearest, at most `reach`
+  // away (the lower id of two as near); 0 outside the map or when none is in reach.
+  ButtonId TargetAt(std::int32_t x, std::int32_t y, std::int32_t reach) const;
   const Button& Record(ButtonId id) const;
 
   const std::int32_t glyphFormat = kGlyphGray4;

@@ -208,9 +208,8 @@ class Bench : public QuietSink {
 
   // A new size clears the canvas: only a change of picture size sets it.
   void SizeWindow(std::int32_t width, std::int32_t height) {
-    const TextSize size = platform::ClientSize(window);
-    if (size.cx != width || size.cy != height)
-      platform::SetClientSizeKeepingCentre(window, width, height);
+    if (windowSize.cx == width && windowSize.cy == height) return;
+    if (platform::SetClientSizeKeepingCentre(window, width, height)) windowSize = {width, height};
   }
 
   platform::NextIdlePass Next() {
@@ -230,6 +229,7 @@ class Bench : public QuietSink {
   double startedAt = 0;
   double fadeStartedAt = -1;
   platform::WindowHandle window = nullptr;
+  TextSize windowSize{kWidth, kHeight};  // as main sets it
 };
 
 }  // namespace

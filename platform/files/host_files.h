@@ -68,10 +68,13 @@ long OwnProcessId();
 // host_files_win32.cpp hold each system's own.
 struct FileOps {
   int (*createNew)(const char* path);  // a new file for writing: descriptor, or -1
-  // An existing plain file opened for writing and cut to nothing: descriptor, or -1. It
-  // never makes a file, and refuses anything but a plain file.
-  int (*openExistingEmptied)(const char* path);
-  long (*write)(int descriptor, const void* data, std::size_t size);
+  // An existing plain file opened for writing, its bytes left as they are: descriptor, or
+  // -1. It never makes a file, and refuses anything but a plain file.
+  int (*openExisting)(const char* path);
+  // Writes at `offset` from the file's start: the count written, or -1.
+  long (*writeAt)(int descriptor, const void* data, std::size_t size, std::uint64_t offset);
+  // Sets the file's end at `length`: 0 on success.
+  int (*cut)(int descriptor, std::uint64_t length);
   int (*flush)(int descriptor);  // to the disk; 0 on success
   int (*close)(int descriptor);
   int (*rename)(const char* from, const char* to);  // replaces `to`

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <new>
 
 #include "platform/files/host_files.h"
@@ -30,7 +31,7 @@ int CreateNew(const char* path) {
 // The caller has followed the links already: a link found here now was put by another
 // program, and is not written through. Without O_NONBLOCK, opening a pipe put here would
 // wait for a reader that may never come.
-int OpenExistingEmptied(const char* path) {
+int OpenExisting(const char* path) {
   const int descriptor = ::open(path, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return -1;
   struct stat status {};
@@ -39,8 +40,6 @@ int OpenExistingEmptied(const char* path) {
     error = errno;
   } else if (!S_ISREG(status.st_mode)) {
     error = EINVAL;
-  } else if (::ftruncate(descriptor, 0) != 0) {
-    error = errno;
   }
   if (error == 0) return descriptor;
   ::close(descriptor);
@@ -48,8 +47,20 @@ int OpenExistingEmptied(const char* path) {
   return -1;
 }
 
-long Write(int descriptor, const void* data, std::size_t size) {
-  return static_cast<long>(::write(descriptor, data, size));
+long WriteAt(int descriptor, const void* data, std::size_t size, std::uint64_t offset) {
+  if (offset > std::uint64_t(std::numeric_limits<off_t>::max())) {
+    errno = EFBIG;
+    return -1;
+  }
+  return static_cast<long>(::pwrite(descriptor, data, size, off_t(offset)));
+}
+
+int Cut(int descriptor, std::uint64_t length) {
+  if (length > std::uint64_t(std::numeric_limits<off_t>::max())) {
+    errno = EFBIG;
+    return -1;
+  }
+  return ::ftruncate(descriptor, off_t(length));
 }
 
 int Flush(int descriptor) { return ::fsync(descriptor); }
@@ -108,8 +119,8 @@ bool ReadAll(int descriptor, std::uint8_t* into, std::size_t size, std::size_t& 
 }  // namespace
 
 const FileOps& FileOps::System() {
-  static const FileOps ops{CreateNew, OpenExistingEmptied,    Write,  Flush,      Close,
-                           Rename,    RenameWithoutReplacing, Remove, FlushFolder};
+  static const FileOps ops{CreateNew, OpenExisting,           WriteAt, Cut,        Flush, Close,
+                           Rename,    RenameWithoutReplacing, Remove,  FlushFolder};
   return ops;
 }
 

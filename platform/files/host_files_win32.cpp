@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -53,10 +54,10 @@ int CreateNew(const char* path) {
                   _S_IREAD | _S_IWRITE);
 }
 
-// Shared with readers but with no other writer while the new bytes go in. The type is asked
-// before anything is cut: a pipe or device is refused untouched. The handle then becomes a
-// binary descriptor of the C library, as the writer's other calls take.
-int OpenExistingEmptied(const char* path) {
+// Shared with readers but with no other writer while the new bytes go in. A pipe or device
+// is refused untouched. The handle then becomes a binary descriptor of the C library, as
+// the writer's other calls take.
+int OpenExisting(const char* path) {
   const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
@@ -68,20 +69,31 @@ int OpenExistingEmptied(const char* path) {
     errno = EINVAL;
     return -1;
   }
-  // A new handle stands at the file's start, so its end is set there.
-  if (!SetEndOfFile(file)) {
-    SetErrnoFromLastError();
-    CloseHandle(file);
-    return -1;
-  }
   const int descriptor = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
   if (descriptor < 0) CloseHandle(file);
   return descriptor;
 }
 
-long Write(int descriptor, const void* data, std::size_t size) {
+long WriteAt(int descriptor, const void* data, std::size_t size, std::uint64_t offset) {
+  if (offset > std::uint64_t(INT64_MAX) ||
+      ::_lseeki64(descriptor, static_cast<__int64>(offset), SEEK_SET) < 0) {
+    errno = EINVAL;
+    return -1;
+  }
   const unsigned chunk = size > 0x40000000u ? 0x40000000u : static_cast<unsigned>(size);
   return ::_write(descriptor, data, chunk);
+}
+
+int Cut(int descriptor, std::uint64_t length) {
+  const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  LARGE_INTEGER end{};
+  end.QuadPart = static_cast<LONGLONG>(length);
+  if (file == INVALID_HANDLE_VALUE || length > std::uint64_t(INT64_MAX) ||
+      !SetFilePointerEx(file, end, nullptr, FILE_BEGIN) || !SetEndOfFile(file)) {
+    errno = EIO;
+    return -1;
+  }
+  return 0;
 }
 
 int Flush(int descriptor) { return ::_commit(descriptor); }
@@ -122,8 +134,8 @@ double Seconds(const FILETIME& time) {
 }  // namespace
 
 const FileOps& FileOps::System() {
-  static const FileOps ops{CreateNew, OpenExistingEmptied,    Write,  Flush,      Close,
-                           Rename,    RenameWithoutReplacing, Remove, FlushFolder};
+  static const FileOps ops{CreateNew, OpenExisting,           WriteAt, Cut,        Flush, Close,
+                           Rename,    RenameWithoutReplacing, Remove,  FlushFolder};
   return ops;
 }
 

@@ -31,7 +31,7 @@ void CloseStream(FT_Stream stream) {
 FT_Error OpenHostFontFace(FT_Library library, const std::string& path, FT_Long faceIndex,
                           FT_Face* face) {
   *face = nullptr;
-  std::FILE* file = OpenHostFile(path, "rb");
+  std::FILE* file = OpenRegularFileForReading(path);
   if (!file) return FT_Err_Cannot_Open_Resource;
   long size = -1;
   if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);

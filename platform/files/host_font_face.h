@@ -9,7 +9,7 @@
 
 #include <string>
 
-// As FT_New_Face, with the file opened by OpenHostFile and read through a stream of ours;
-// the file stays open until FT_Done_Face (or until a failed open returns).
+// As FT_New_Face, with the file opened by OpenRegularFileForReading and read through a
+// stream of ours; the file stays open until FT_Done_Face (or until a failed open returns).
 FT_Error OpenHostFontFace(FT_Library library, const std::string& path, FT_Long faceIndex,
                           FT_Face* face);

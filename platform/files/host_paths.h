@@ -5,8 +5,9 @@
 // file system's own bytes, which are UTF-8 in practice). Windows' narrow file calls and
 // std::filesystem's narrow paths take the ANSI code page instead, which cannot spell every
 // folder a player may choose (Japanese in a Western code page, accented letters in the
-// Japanese one): a path therefore reaches the system only through HostFsPath, OpenHostFile
-// or the wide Win32 calls, and comes back from std::filesystem only through Utf8Of.
+// Japanese one): a path therefore reaches the system only through HostFsPath,
+// OpenRegularFileForReading or the wide Win32 calls, and comes back from std::filesystem only
+// through Utf8Of.
 #pragma once
 
 #include <cstdio>
@@ -32,8 +33,10 @@ void SetArtworkFolder(std::string folder);
 std::filesystem::path HostFsPath(std::string_view path);
 std::string Utf8Of(const std::filesystem::path& path);
 
-// std::fopen for a game path: _wfopen on Windows. Null when the file cannot be opened.
-std::FILE* OpenHostFile(const std::string& path, const char* mode);
+// A plain file at a game path opened for reading in binary, as std::fopen(path, "rb") would
+// (_wfopen on Windows). Null when it cannot be opened or is no plain file: a pipe, socket or
+// device put where a file should be is refused at once, never waited on.
+std::FILE* OpenRegularFileForReading(const std::string& path);
 
 // Whether this process may make new files in `folder` now, found out by making and removing
 // a file of a name nothing else uses. Only trying tells: the mode bits and the read-only

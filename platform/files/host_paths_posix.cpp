@@ -1,5 +1,6 @@
 // The POSIX forms of the host path helpers: paths are the file system's own bytes.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -7,8 +8,20 @@
 
 #include "platform/files/host_paths.h"
 
-std::FILE* OpenHostFile(const std::string& path, const char* mode) {
-  return std::fopen(path.c_str(), mode);
+std::FILE* OpenRegularFileForReading(const std::string& path) {
+  // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  struct stat status {};
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  std::FILE* file = nullptr;
+  // A plain file's reads never wait; the stream is a blocking one all the same, as fopen's.
+  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && flags != -1 &&
+      ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+    file = ::fdopen(descriptor, "rb");
+  }
+  if (!file) ::close(descriptor);
+  return file;
 }
 
 bool CanCreateFilesIn(const std::string& folder) {

@@ -1,5 +1,6 @@
 // The Windows forms of the host path helpers: a game path is UTF-8 and reaches the system
 // through the wide calls, never through the ANSI code page.
+#include <io.h>
 #include <windows.h>
 
 #include <string>
@@ -20,11 +21,18 @@ std::wstring Wide(const std::string& utf8) {
 
 }  // namespace
 
-std::FILE* OpenHostFile(const std::string& path, const char* mode) {
+std::FILE* OpenRegularFileForReading(const std::string& path) {
   const std::wstring widePath = Wide(path);
-  const std::wstring wideMode = Wide(mode);
-  if (widePath.empty() || wideMode.empty()) return nullptr;
-  return ::_wfopen(widePath.c_str(), wideMode.c_str());
+  if (widePath.empty()) return nullptr;
+  std::FILE* file = ::_wfopen(widePath.c_str(), L"rb");
+  if (!file) return nullptr;
+  // A device's name ("CON", "NUL") opens too; it is no file of the game's.
+  const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(file)));
+  if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
 }
 
 // The file goes with its handle (delete on close), so even a process ended at the wrong

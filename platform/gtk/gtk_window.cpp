@@ -265,14 +265,6 @@ void CentreOnDesktopAndShow(WindowHandle window) {
   gtk_window_set_position(GTK_WINDOW(s.window), GTK_WIN_POS_NONE);
 }
 
-TextSize ClientSize(WindowHandle window) {
-  gtk::BackendState& s = State();
-  if (window != gtk::MainWindowTag() || !s.drawingArea) return {};
-  int width = 0, height = 0;
-  gtk_widget_get_size_request(s.drawingArea, &width, &height);
-  return {width, height};
-}
-
 void Invalidate(WindowHandle window, const Rect& rect) {
   gtk::BackendState& s = State();
   if (window != gtk::MainWindowTag() || !s.drawingArea || rect.IsEmpty()) return;
@@ -291,11 +283,7 @@ void SetMenuItemEnabled(WindowHandle window, std::uint32_t commandId, bool enabl
     gtk_widget_set_sensitive(item->second, enabled);
 }
 
-bool IsMenuItemEnabled(WindowHandle window, std::uint32_t commandId) {
-  gtk::BackendState& s = State();
-  auto item = s.menuItems.find(commandId);
-  return window == gtk::MainWindowTag() && item != s.menuItems.end() &&
-         gtk_widget_get_sensitive(item->second);
-}
+// GTK delivers touches here as emulated mouse presses: they keep the mouse's exact areas.
+std::int32_t PointerReach() { return 0; }
 
 }  // namespace platform

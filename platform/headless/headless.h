@@ -49,6 +49,8 @@ void PostMouseMove(std::int32_t x, std::int32_t y);
 void PostLeftButtonDown(std::int32_t x, std::int32_t y);
 void PostLeftButtonUp(std::int32_t x, std::int32_t y);
 void PostClick(std::int32_t x, std::int32_t y);  // move, press and release
+// A tap on a touch screen: move, press and release delivered with PointerReach `reach`.
+void PostTap(std::int32_t x, std::int32_t y, std::int32_t reach);
 void PostRightButtonUp(std::int32_t x, std::int32_t y);
 void PostKey(std::uint32_t keyCode);
 void PostMenuCommand(std::uint32_t commandId);
@@ -79,6 +81,8 @@ bool WindowExists();
 bool WindowVisible();
 std::string WindowTitle();  // UTF-8
 TextSize ClientSizeNow();
+// Whether the menu item is there and enabled.
+bool MenuItemEnabled(std::uint32_t commandId);
 // The window on the simulated 1920×1080 desktop (decorations are not simulated).
 Rect WindowFrame();
 bool QuitCalled();

@@ -32,6 +32,7 @@ struct State {
   std::optional<platform::InstalledFolders> installed;
 
   platform::EventSink* sink = nullptr;
+  std::int32_t pointerReach = 0;  // of the event being delivered
   bool windowExists = false;
   bool windowVisible = false;
   std::string title;
@@ -189,10 +190,6 @@ void CentreOnDesktopAndShow(WindowHandle window) {
   s.windowVisible = true;
 }
 
-TextSize ClientSize(WindowHandle window) {
-  return window == kMainWindow ? TheState().client : TextSize{};
-}
-
 void Invalidate(WindowHandle window, const Rect& rect) {
   if (window == kMainWindow) TheState().invalidations.push_back({rect, false});
 }
@@ -206,12 +203,6 @@ void InvalidateAll(WindowHandle window) {
 void SetMenuItemEnabled(WindowHandle window, std::uint32_t commandId, bool enabled) {
   State& s = TheState();
   if (window == kMainWindow && s.menu.count(commandId)) s.menu[commandId] = enabled;
-}
-
-bool IsMenuItemEnabled(WindowHandle window, std::uint32_t commandId) {
-  State& s = TheState();
-  auto item = s.menu.find(commandId);
-  return window == kMainWindow && item != s.menu.end() && item->second;
 }
 
 MessageAnswer ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
@@ -255,6 +246,7 @@ std::string TextFieldText(WindowHandle field) {
 std::uint32_t MillisecondClock() { return static_cast<std::uint32_t>(TheState().now); }
 std::int64_t CalendarSeconds() { return TheState().calendarSeconds; }
 std::uint32_t TimerMinimumPeriod() { return TheState().minimumPeriod; }
+std::int32_t PointerReach() { return TheState().pointerReach; }
 
 std::uint32_t StartRepeatingTimer(std::uint32_t intervalMs, TickReceiver& receiver) {
   State& s = TheState();
@@ -334,6 +326,19 @@ void PostClick(std::int32_t x, std::int32_t y) {
   PostLeftButtonDown(x, y);
   PostLeftButtonUp(x, y);
 }
+void PostTap(std::int32_t x, std::int32_t y, std::int32_t reach) {
+  using Handler = void (platform::EventSink::*)(std::int32_t, std::int32_t);
+  for (Handler handler : {&platform::EventSink::OnMouseMove, &platform::EventSink::OnLeftButtonDown,
+                          &platform::EventSink::OnLeftButtonUp}) {
+    Post([x, y, reach, handler] {
+      State& s = TheState();
+      if (!s.sink) return;
+      s.pointerReach = reach;
+      (s.sink->*handler)(x, y);
+      s.pointerReach = 0;
+    });
+  }
+}
 void PostRightButtonUp(std::int32_t x, std::int32_t y) {
   Post([x, y] {
     if (auto* sink = TheState().sink) sink->OnRightButtonUp(x, y);
@@ -370,6 +375,12 @@ TextSize ClientSizeNow() { return TheState().client; }
 Rect WindowFrame() { return TheState().frame; }
 bool QuitCalled() { return TheState().quitCalled; }
 int ExitCode() { return TheState().exitCode; }
+
+bool MenuItemEnabled(std::uint32_t commandId) {
+  const State& s = TheState();
+  auto item = s.menu.find(commandId);
+  return item != s.menu.end() && item->second;
+}
 
 const std::vector<Invalidation>& Invalidations() { return TheState().invalidations; }
 void ClearInvalidations() { TheState().invalidations.clear(); }

@@ -10,7 +10,8 @@ namespace platform {
 
 // The box is the page's; the core waits here in a loop of its own, as under a desktop's
 // modal loop: timers tick and the canvas is repainted, but no event reaches the game and
-// no idle pass runs until the box is answered.
+// no idle pass runs until the box is answered (a change of the pointer's reach is kept for
+// the events after it).
 MessageAnswer ShowMessageBox(WindowHandle, std::string_view text, std::string_view caption,
                              MessageIcon icon, MessageButtons buttons) {
   web::BackendState& s = web::State();
@@ -24,6 +25,7 @@ MessageAnswer ShowMessageBox(WindowHandle, std::string_view text, std::string_vi
     for (web::PageEvent event;
          (event = web::PageEvent(tobimeku_page_next_event(values))) != web::PageEvent::None;) {
       if (event == web::PageEvent::BoxAnswer) answer = values[0];
+      if (event == web::PageEvent::PointerReach) s.pointerReach = values[0];
     }
     if (answer >= 0) break;
     web::FireDueTimers();

@@ -27,25 +27,27 @@ var LibraryTobimekuField = {
       field.setAttribute('aria-label', '名前');
       field.rect = [left, top, width, height];
       field.accepted = text;
-      field.edited = false;
       // The field never scrolls: what would not fit is refused, and of a paste the longest
       // beginning that fits goes in. An input method's composition shows while it lasts
       // and is checked when committed.
       field.addEventListener('input', function(event) {
-        field.edited = true;
         if (!event.isComposing) self.fit();
       });
       field.addEventListener('compositionend', function() { self.fit(); });
-      // The game's invitation ("名前をここに入力") goes as a whole when the player starts
-      // typing: all of it is selected until then.
-      field.addEventListener('click', function() {
-        if (!field.edited) field.select();
-      });
+      // As in the desktop's edit field: a click or tap puts the caret where it lands, and
+      // what is typed there joins the game's invitation ("名前をここに入力"); reached from
+      // the keyboard, the field selects its text, so typing replaces it.
+      var pointed = false;
+      field.addEventListener('pointerdown', function() { pointed = true; });
       field.addEventListener('focus', function() {
-        if (!field.edited) field.select();
+        if (!pointed) field.select();
+        pointed = false;
         TobimekuFit.fit();
       });
-      field.addEventListener('blur', function() { TobimekuFit.fit(); });
+      field.addEventListener('blur', function() {
+        pointed = false;
+        TobimekuFit.fit();
+      });
 
       var measure = document.createElement('input');
       measure.className = 'name-field name-measure';

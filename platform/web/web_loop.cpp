@@ -57,6 +57,9 @@ void Deliver(web::PageEvent event, const int values[2]) {
     case web::PageEvent::MenuCommand:
       sink->OnMenuCommand(std::uint32_t(values[0]));
       break;
+    case web::PageEvent::PointerReach:
+      web::State().pointerReach = values[0];
+      break;
     case web::PageEvent::None:
     case web::PageEvent::BoxAnswer:
       break;
@@ -136,6 +139,8 @@ std::int64_t CalendarSeconds() { return static_cast<std::int64_t>(std::time(null
 
 // The page's timeouts take whole milliseconds.
 std::uint32_t TimerMinimumPeriod() { return 1; }
+
+std::int32_t PointerReach() { return web::State().pointerReach; }
 
 std::uint32_t StartRepeatingTimer(std::uint32_t intervalMs, TickReceiver& receiver) {
   return Timers().Start(intervalMs, receiver, NowMicroseconds());

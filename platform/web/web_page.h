@@ -12,13 +12,14 @@ namespace platform::web {
 // What the page queues for the loop; each event carries up to two numbers.
 enum class PageEvent : int {
   None = 0,
-  MouseMove = 1,    // x, y in game pixels
-  LeftDown = 2,     // x, y
-  LeftUp = 3,       // x, y
-  RightUp = 4,      // x, y
-  Key = 5,          // key code
-  MenuCommand = 6,  // command id
-  BoxAnswer = 8,    // 0 OK, 1 Yes, 2 No
+  MouseMove = 1,     // x, y in game pixels
+  LeftDown = 2,      // x, y
+  LeftUp = 3,        // x, y
+  RightUp = 4,       // x, y
+  Key = 5,           // key code
+  MenuCommand = 6,   // command id
+  PointerReach = 7,  // reach in game pixels of the pointer events that follow (0: a mouse)
+  BoxAnswer = 8,     // 0 OK, 1 Yes, 2 No
 };
 
 }  // namespace platform::web

@@ -4,10 +4,17 @@
 // before it presses. The press holds the pointer (pointer capture), so its release arrives
 // even off the picture, as a desktop window's does; a touch the browser takes over for
 // panning or zooming is released off the picture, where it clicks nothing.
+//
+// A finger covers far more than a mouse's point, so a touch tells the game its reach: the
+// game takes the button or card nearest to it within that many game pixels. The reach is
+// kTouchReachCss on the screen at the picture's current scale, so every target keeps at
+// least twice that across where its neighbours leave room; a mouse or pen has none.
 
 var LibraryTobimekuPointer = {
   $TobimekuPointer: {
     leftDown: false,
+    kTouchReachCss: 22,
+    reach: 0,  // the reach the game was last told
 
     // A pointer position in game pixels.
     at: function(event) {
@@ -15,6 +22,19 @@ var LibraryTobimekuPointer = {
       var box = canvas.getBoundingClientRect();
       return [Math.floor((event.clientX - box.left) * canvas.width / box.width),
               Math.floor((event.clientY - box.top) * canvas.height / box.height)];
+    },
+
+    // Tells the game the reach of `event` before it is delivered, when it differs from the
+    // last one told.
+    tell: function(event) {
+      var self = TobimekuPointer;
+      var canvas = TobimekuPage.canvas;
+      var width = canvas.getBoundingClientRect().width;
+      var reach = event.pointerType === 'touch' && width > 0 ?
+          Math.ceil(self.kTouchReachCss * canvas.width / width) : 0;
+      if (reach === self.reach) return;
+      self.reach = reach;
+      TobimekuPage.push(7, reach, 0);
     },
 
     // A press or release of the left or right button at `p`.
@@ -35,6 +55,7 @@ var LibraryTobimekuPointer = {
         if (!event.isPrimary) return;
         // The game has the keys again once the player turns to the picture.
         if (page.menuBar.contains(document.activeElement)) document.activeElement.blur();
+        self.tell(event);
         var p = self.at(event);
         page.push(1, p[0], p[1]);
         if (event.button === 0) canvas.setPointerCapture(event.pointerId);
@@ -42,6 +63,7 @@ var LibraryTobimekuPointer = {
       });
       canvas.addEventListener('pointermove', function(event) {
         if (!event.isPrimary) return;
+        self.tell(event);
         var p = self.at(event);
         page.push(1, p[0], p[1]);
         // A second mouse button pressed or released while another is held comes as a move.
@@ -52,6 +74,7 @@ var LibraryTobimekuPointer = {
       });
       canvas.addEventListener('pointerup', function(event) {
         if (!event.isPrimary) return;
+        self.tell(event);
         var p = self.at(event);
         if (event.button === 0 || event.button === 2) self.button(event.button, false, p);
       });

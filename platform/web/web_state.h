@@ -17,6 +17,7 @@ struct BackendState {
   std::map<std::uint32_t, bool> menuEnabled;
   std::vector<Rect> dirty;  // parts of the canvas to repaint before the page next runs
   std::vector<std::uint8_t> canvasPixels;  // the picture as the canvas takes it
+  std::int32_t pointerReach = 0;           // of the pointer events now delivered
   int modalDepth = 0;                      // message boxes open; no idle pass meanwhile
   bool quitting = false;
   bool wholeFontAsked = false;  // the page fetches the whole font after the first frame

@@ -131,10 +131,6 @@ void CentreOnDesktopAndShow(WindowHandle window) {
   if (window == web::MainWindowTag() && State().windowExists) tobimeku_page_show_window();
 }
 
-TextSize ClientSize(WindowHandle window) {
-  return window == web::MainWindowTag() && State().windowExists ? State().clientSize : TextSize{};
-}
-
 void Invalidate(WindowHandle window, const Rect& rect) {
   web::BackendState& s = State();
   if (window != web::MainWindowTag() || !s.windowExists) return;
@@ -167,12 +163,6 @@ void SetMenuItemEnabled(WindowHandle window, std::uint32_t commandId, bool enabl
   if (window != web::MainWindowTag() || item == s.menuEnabled.end()) return;
   item->second = enabled;
   tobimeku_page_set_menu_enabled(commandId, enabled ? 1 : 0);
-}
-
-bool IsMenuItemEnabled(WindowHandle window, std::uint32_t commandId) {
-  web::BackendState& s = State();
-  auto item = s.menuEnabled.find(commandId);
-  return window == web::MainWindowTag() && item != s.menuEnabled.end() && item->second;
 }
 
 }  // namespace platform

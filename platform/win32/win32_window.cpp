@@ -338,12 +338,6 @@ EventSink::~EventSink() {
   if (s.sink == this) s.sink = nullptr;
 }
 
-TextSize ClientSize(WindowHandle window) {
-  BackendState& s = State();
-  if (window != MainWindowTag() || !s.window) return {};
-  return s.gameSize;
-}
-
 void Invalidate(WindowHandle window, const Rect& rect) {
   BackendState& s = State();
   if (window != MainWindowTag() || !s.window || rect.IsEmpty()) return;
@@ -364,11 +358,7 @@ void SetMenuItemEnabled(WindowHandle window, std::uint32_t commandId, bool enabl
   DrawMenuBar(s.window);
 }
 
-bool IsMenuItemEnabled(WindowHandle window, std::uint32_t commandId) {
-  BackendState& s = State();
-  if (window != MainWindowTag() || !s.menu) return false;
-  const UINT state = GetMenuState(s.menu, commandId, MF_BYCOMMAND);
-  return state != UINT(-1) && !(state & (MF_GRAYED | MF_DISABLED));
-}
+// Windows delivers touches here as mouse messages: they keep the mouse's exact areas.
+std::int32_t PointerReach() { return 0; }
 
 }  // namespace platform

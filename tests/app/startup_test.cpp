@@ -1,6 +1,16 @@
 // Start-up, the window and its menu on the headless backend.
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
+
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -185,6 +195,67 @@ TEST(StartUp, BrokenArtworkShowsTheErrorNamingTheFile) {
   }
 }
 
+// The browser's file system has no pipes, sockets or devices, and Windows puts none in a
+// folder.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+namespace {
+
+bool MakeSocket(const fs::path& at) {
+  const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  // Relative to the working directory, which is the harness's folder: a short path.
+  const std::string relative = fs::relative(at).string();
+  if (descriptor < 0 || relative.size() >= sizeof address.sun_path) return false;
+  relative.copy(address.sun_path, relative.size());
+  const bool bound =
+      ::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(descriptor);  // the socket's name stays; nobody listens
+  return bound;
+}
+
+}  // namespace
+
+// Something that is no file where an artwork file should be: a pipe nobody writes to, a
+// socket, a device. The check opens nothing that could wait on it, so the start-up error
+// names the file at once.
+TEST(StartUp, APipeSocketOrDeviceInPlaceOfArtworkIsNamedAtOnce) {
+  const struct {
+    const char* name;
+    bool (*make)(const fs::path& at);
+    // Only root may make a device, and only where the file system allows devices: elsewhere
+    // the case is said to be left out.
+    bool mayBeRefused;
+  } kinds[] = {
+      {"a FIFO", [](const fs::path& at) { return ::mkfifo(at.c_str(), 0644) == 0; }, false},
+      {"a socket", MakeSocket, false},
+      // The null device's numbers: reading it ends at once, should anything read it.
+      {"a device",
+       [](const fs::path& at) { return ::mknod(at.c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0; },
+       true},
+  };
+  for (const ArtworkFile& file : kArtworkFiles) {
+    for (const auto& kind : kinds) {
+      SCOPED_TRACE(std::string(file.name) + ": " + kind.name);
+      GameHarness harness;
+      const fs::path at = harness.Directory().Path() / "res" / file.name;
+      fs::remove(at);
+      if (!kind.make(at)) {
+        ASSERT_TRUE(kind.mayBeRefused) << "could not make " << kind.name;
+        std::printf("%s: %s could not be made here; not tried\n", file.name, kind.name);
+        continue;
+      }
+      const auto startedAt = std::chrono::steady_clock::now();
+      std::optional<int> exitCode = harness.StartUp();
+      EXPECT_LT(std::chrono::steady_clock::now() - startedAt, std::chrono::seconds(1));
+      ASSERT_TRUE(exitCode.has_value());
+      EXPECT_EQ(*exitCode, 0);
+      ExpectStartupError(StartupErrorNaming(file.name));
+    }
+  }
+}
+#endif
+
 // A missing file is reported as missing even when another file is broken as well.
 TEST(StartUp, AMissingFileIsReportedBeforeABrokenOne) {
   GameHarness harness;
@@ -254,12 +325,11 @@ TEST_F(StartedGame, OpensA640By480WindowWithTitleMenuAndFont) {
   const Rect frame = headless::WindowFrame();
   EXPECT_EQ((frame.left + frame.right) / 2, 1920 / 2);
   EXPECT_EQ((frame.top + frame.bottom) / 2, 1080 / 2);
-  const platform::WindowHandle window = harness.TheGame().mainWindow;
-  EXPECT_TRUE(platform::IsMenuItemEnabled(window, kCommandAbout));
-  EXPECT_TRUE(platform::IsMenuItemEnabled(window, kCommandQuit));
+  EXPECT_TRUE(headless::MenuItemEnabled(kCommandAbout));
+  EXPECT_TRUE(headless::MenuItemEnabled(kCommandQuit));
   // The presents scene, whose first step runs while the window is created, greys the
   // title command: it is for leaving a game.
-  EXPECT_FALSE(platform::IsMenuItemEnabled(window, kCommandMenu));
+  EXPECT_FALSE(headless::MenuItemEnabled(kCommandMenu));
   Surface& frameBuffer = harness.FrameBuffer();
   EXPECT_EQ(harness.TheGame().frameBuffer, &frameBuffer);
   EXPECT_EQ(frameBuffer.Width(), 640);

@@ -20,7 +20,7 @@ TEST(RankingName, TypedTextBecomesASafeShiftJisName) {
   } cases[] = {
       {"plain ASCII", "Alice", "Alice"},
       {"Japanese", "名前をここに入力", ShiftJis("名前をここに入力")},
-      {"comma becomes full-width", "a,b,", ShiftJis("a，b，")},
+      {"comma becomes the half-width ideographic comma", "a,b,", ShiftJis("a､b､")},
       {"full-width comma stays", "a，b", ShiftJis("a，b")},
       {"colon stays", "a:b", "a:b"},
       {"control characters dropped",
@@ -41,6 +41,27 @@ TEST(RankingName, TypedTextBecomesASafeShiftJisName) {
       {"nothing left", "\t\n", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(NameForRecord(c.typed), c.stored) << c.name;
+}
+
+// The name limit is told to the player in characters: a half-width one is one byte, a
+// full-width one two. What the player typed keeps that length when stored.
+TEST(RankingName, ATypedNameKeepsItsLengthInShiftJis) {
+  const struct {
+    const char* typed;
+    std::size_t bytes;
+  } cases[] = {
+      {"Yamada,Taro12345", 16},  // sixteen half-width characters, one of them a comma
+      {",,,,,,,,,,,,,,,,", 16},
+      {"ﾔﾏﾀﾞ,ﾀﾛｳ", 8},  // half-width katakana
+      {"山田,太郎", 9},
+      {"名前をここに入力", 16},  // eight full-width characters
+      {"a，b", 4},               // a full-width comma stays full-width
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(NameForRecord(c.typed).size(), c.bytes);
+    EXPECT_EQ(NameForRecord(c.typed).size(), ShiftJis(c.typed).size()) << "as typed";
+  }
 }
 
 // Whatever is typed, the stored name comes back from the file as it went in, and the

@@ -17,6 +17,7 @@
 #include "game/game.h"
 #include "platform/headless/headless.h"
 #include "ranking/ranking_table.h"
+#include "ranking/record_text.h"
 #include "ranking_test_files.h"
 #include "support/temp_directory.h"
 #include "support/unsavable_record_file.h"
@@ -55,23 +56,32 @@ FileOps With(Change change) {
 
 // Fault injection: each hook fails the way a full disk or a dying drive would.
 int g_writes = 0;
-long WriteHalfThenFail(int descriptor, const void* data, std::size_t size) {
+long WriteHalfThenFail(int descriptor, const void* data, std::size_t size, std::uint64_t offset) {
   if (g_writes++ > 0) {
     errno = ENOSPC;
     return -1;
   }
-  return FileOps::System().write(descriptor, data, size / 2);
+  return FileOps::System().writeAt(descriptor, data, size / 2, offset);
 }
-long WriteNothing(int, const void*, std::size_t) { return 0; }
-long WriteOneByteAtATime(int descriptor, const void* data, std::size_t) {
-  return FileOps::System().write(descriptor, data, 1);
+long WriteNothing(int, const void*, std::size_t, std::uint64_t) { return 0; }
+long WriteOneByteAtATime(int descriptor, const void* data, std::size_t, std::uint64_t offset) {
+  return FileOps::System().writeAt(descriptor, data, 1, offset);
 }
-long WriteInterruptedOnce(int descriptor, const void* data, std::size_t size) {
+long WriteInterruptedOnce(int descriptor, const void* data, std::size_t size,
+                          std::uint64_t offset) {
   if (g_writes++ == 0) {
     errno = EINTR;
     return -1;
   }
-  return FileOps::System().write(descriptor, data, size);
+  return FileOps::System().writeAt(descriptor, data, size, offset);
+}
+// The disk refuses the first write outright (full), and takes the ones after it.
+long FailFirstWrite(int descriptor, const void* data, std::size_t size, std::uint64_t offset) {
+  if (g_writes++ == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return FileOps::System().writeAt(descriptor, data, size, offset);
 }
 // A create that fails with `Error`: ENOSPC (no room for a new file), or a folder that
 // refuses new files (EACCES, EPERM).
@@ -88,6 +98,14 @@ int FailFlush(int) {
   errno = EIO;
   return -1;
 }
+// The first cut fails, as an I/O error would; the ones after it work.
+int FailFirstCut(int descriptor, std::uint64_t length) {
+  if (g_writes++ == 0) {
+    errno = EIO;
+    return -1;
+  }
+  return FileOps::System().cut(descriptor, length);
+}
 int FailRename(const char*, const char*) {
   errno = EIO;
   return -1;
@@ -102,12 +120,12 @@ TEST(RankingSave, AFailureMidwayLeavesThePreviousFile) {
   const Case cases[] = {
       {"file cannot be created", With([](FileOps& o) { o.createNew = FailCreateWith<ENOSPC>; }),
        false},
-      {"disk full halfway", With([](FileOps& o) { o.write = WriteHalfThenFail; }), false},
-      {"nothing written", With([](FileOps& o) { o.write = WriteNothing; }), false},
+      {"disk full halfway", With([](FileOps& o) { o.writeAt = WriteHalfThenFail; }), false},
+      {"nothing written", With([](FileOps& o) { o.writeAt = WriteNothing; }), false},
       {"flush to disk fails", With([](FileOps& o) { o.flush = FailFlush; }), false},
       {"rename fails", With([](FileOps& o) { o.rename = FailRename; }), false},
-      {"short writes", With([](FileOps& o) { o.write = WriteOneByteAtATime; }), true},
-      {"interrupted write", With([](FileOps& o) { o.write = WriteInterruptedOnce; }), true},
+      {"short writes", With([](FileOps& o) { o.writeAt = WriteOneByteAtATime; }), true},
+      {"interrupted write", With([](FileOps& o) { o.writeAt = WriteInterruptedOnce; }), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,7 +163,7 @@ TEST(RankingSave, AFileThatIsKeptAsideSurvivesAFailureAtAnyStep) {
   };
   const Case cases[] = {
       {"disk full",
-       With([](FileOps& o) { o.write = WriteHalfThenFail; }),
+       With([](FileOps& o) { o.writeAt = WriteHalfThenFail; }),
        false,
        {"record.rck"},
        "record.rck"},
@@ -187,10 +205,11 @@ TEST(RankingSave, AFileThatIsKeptAsideSurvivesAFailureAtAnyStep) {
 
 // A folder that refuses new files (the player may read it but not write it) leaves no place
 // beside the record file for the new bytes. The file the ranking came from, or an empty one,
-// is then written in place, and a failure there is reported; any other file is left as it
-// was, and so is everything when the create failed for another reason.
+// is then written in place, and a failure there is reported and puts the old bytes back; any
+// other file is left as it was, and so is everything when the create failed for another
+// reason.
 TEST(RankingSave, WhereTheFolderRefusesANewFileOnlyTheRankingsOwnFileIsWrittenInPlace) {
-  enum class After { NewRanking, OldBytes, NoFile, Unknown };  // Unknown: cut short midway
+  enum class After { NewRanking, OldBytes, NoFile, Unknown };  // Unknown: a mix of both
   struct Case {
     const char* name;
     std::optional<std::string> old;  // nullopt: no file
@@ -214,7 +233,7 @@ TEST(RankingSave, WhereTheFolderRefusesANewFileOnlyTheRankingsOwnFileIsWrittenIn
        After::NewRanking},
       {"an empty file", "", false, refused(FailCreateWith<EACCES>, asIs), true, After::NewRanking},
       {"short writes in place", old, true,
-       refused(FailCreateWith<EACCES>, [](FileOps& o) { o.write = WriteOneByteAtATime; }), true,
+       refused(FailCreateWith<EACCES>, [](FileOps& o) { o.writeAt = WriteOneByteAtATime; }), true,
        After::NewRanking},
       {"a ranking the table never read", old, false, refused(FailCreateWith<EACCES>, asIs), false,
        After::OldBytes},
@@ -222,18 +241,26 @@ TEST(RankingSave, WhereTheFolderRefusesANewFileOnlyTheRankingsOwnFileIsWrittenIn
        refused(FailCreateWith<EACCES>, asIs), false, After::OldBytes},
       {"no file", std::nullopt, false, refused(FailCreateWith<EACCES>, asIs), false, After::NoFile},
       {"the file may not be opened for writing either", old, true,
-       refused(FailCreateWith<EACCES>, [](FileOps& o) { o.openExistingEmptied = FailOpenInPlace; }),
-       false, After::OldBytes},
+       refused(FailCreateWith<EACCES>, [](FileOps& o) { o.openExisting = FailOpenInPlace; }), false,
+       After::OldBytes},
       {"a read-only file system is no refusal of the folder alone", old, true,
        refused(FailCreateWith<EROFS>, asIs), false, After::OldBytes},
-      {"disk full halfway in place", old, true,
-       refused(FailCreateWith<EACCES>, [](FileOps& o) { o.write = WriteHalfThenFail; }), false,
-       After::Unknown},
+      {"disk full at the first write in place", old, true,
+       refused(FailCreateWith<EACCES>, [](FileOps& o) { o.writeAt = FailFirstWrite; }), false,
+       After::OldBytes},
       {"nothing written in place", old, true,
-       refused(FailCreateWith<EACCES>, [](FileOps& o) { o.write = WriteNothing; }), false,
-       After::Unknown},
+       refused(FailCreateWith<EACCES>, [](FileOps& o) { o.writeAt = WriteNothing; }), false,
+       After::OldBytes},
+      {"cutting the file fails", old, true,
+       refused(FailCreateWith<EACCES>, [](FileOps& o) { o.cut = FailFirstCut; }), false,
+       After::OldBytes},
       {"flush to disk in place fails", old, true,
        refused(FailCreateWith<EACCES>, [](FileOps& o) { o.flush = FailFlush; }), false,
+       After::OldBytes},
+      // A disk that takes part of the bytes and then no write at all, not even the old bytes
+      // back, leaves whatever it took.
+      {"disk full halfway in place", old, true,
+       refused(FailCreateWith<EACCES>, [](FileOps& o) { o.writeAt = WriteHalfThenFail; }), false,
        After::Unknown},
   };
   for (const Case& c : cases) {
@@ -261,7 +288,7 @@ TEST(RankingSave, WhereTheFolderRefusesANewFileOnlyTheRankingsOwnFileIsWrittenIn
         EXPECT_EQ(ReadBytes(path), *c.old);
         break;
       case After::NoFile:
-      case After::Unknown:  // the old bytes are gone: the cost of writing in place
+      case After::Unknown:  // the cost of writing in place on a failing disk
         break;
     }
     EXPECT_EQ(FolderContents(directory.Path()), c.after == After::NoFile
@@ -269,6 +296,65 @@ TEST(RankingSave, WhereTheFolderRefusesANewFileOnlyTheRankingsOwnFileIsWrittenIn
                                                     : std::vector<std::string>{"record.rck"});
     EXPECT_STREQ(table.entries[0].name, "new") << "the table in memory is kept";
   }
+}
+
+// What a save killed at any moment of writing in place leaves: the file as it is when each
+// of the save's calls begins, and once it is done. A shorter ranking over a longer one must
+// be cut, so before the cut the file is longer than its ranking; every one of these loads as
+// the old ranking or the new, whole.
+std::vector<std::string> g_moments;
+fs::path g_watched;
+long WriteAtWatched(int descriptor, const void* data, std::size_t size, std::uint64_t offset) {
+  g_moments.push_back(ReadBytes(g_watched));
+  return FileOps::System().writeAt(descriptor, data, size, offset);
+}
+int CutWatched(int descriptor, std::uint64_t length) {
+  g_moments.push_back(ReadBytes(g_watched));
+  return FileOps::System().cut(descriptor, length);
+}
+int FlushWatched(int descriptor) {
+  g_moments.push_back(ReadBytes(g_watched));
+  return FileOps::System().flush(descriptor);
+}
+
+TEST(RankingSave, WrittenInPlaceTheFileHoldsOneRankingWholeAtEveryMoment) {
+  TempDirectory directory;
+  g_watched = directory.Path() / "record.rck";
+  const std::string longText =
+      "[record]a long name here,3,2,1:none,0,0,0:none,0,0,0:none,0,0,0:none,0,0,0";
+  WriteBytes(g_watched, ScrambledFile(longText));
+  RankingTable table;
+  RecordBuffer buffer;
+  ASSERT_TRUE(table.Load(buffer, g_watched.string()));
+  const RankingEntries oldEntries = table.entries;
+  table.SetName(1, "s");
+  g_moments.clear();
+  const FileOps ops = With([](FileOps& o) {
+    o.createNew = FailCreateWith<EACCES>;
+    o.writeAt = WriteAtWatched;
+    o.cut = CutWatched;
+    o.flush = FlushWatched;
+  });
+  ASSERT_TRUE(table.Save(buffer, g_watched.string(), ops));
+  g_moments.push_back(ReadBytes(g_watched));
+
+  ASSERT_EQ(g_moments.size(), 4u) << "write, cut, flush, done";
+  int longerThanItsRanking = 0;
+  for (std::size_t i = 0; i < g_moments.size(); ++i) {
+    SCOPED_TRACE(i);
+    WriteBytes(directory.Path() / "moment.rck", g_moments[i]);
+    RankingTable loaded;
+    ASSERT_TRUE(loaded.Load(buffer, (directory.Path() / "moment.rck").string()));
+    const bool isOld = std::string(loaded.entries[0].name) == oldEntries[0].name;
+    EXPECT_STREQ(loaded.entries[0].name, isOld ? "a long name here" : "s");
+    for (int rank = 1; rank < kRankingPlaces; ++rank) {
+      EXPECT_STREQ(loaded.entries[rank].name, "none");
+    }
+    EXPECT_EQ(loaded.entries[0].points, 3);
+    if (g_moments[i].size() > FormatRecordText(loaded.entries).size() + 1) ++longerThanItsRanking;
+  }
+  EXPECT_EQ(longerThanItsRanking, 1) << "only between the write and the cut";
+  EXPECT_EQ(g_moments.back(), ScrambledFile(FormatRecordText(table.entries)));
 }
 
 // Tests run as root, which ignores folder permissions; a "folder" that is a regular file

@@ -133,10 +133,10 @@ class GameSceneTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(GameSceneTest, SetUpGrowsTheWindowAroundItsCentreAndEnablesTheMenuItem) {
-  EXPECT_FALSE(platform::IsMenuItemEnabled(game.mainWindow, kCommandMenu));
+  EXPECT_FALSE(headless::MenuItemEnabled(kCommandMenu));
   headless::Advance(10);
   EXPECT_EQ(game.sceneStep, 1);
-  EXPECT_TRUE(platform::IsMenuItemEnabled(game.mainWindow, kCommandMenu));
+  EXPECT_TRUE(headless::MenuItemEnabled(kCommandMenu));
   EXPECT_EQ(headless::ClientSizeNow(), (TextSize{800, 600}));
   EXPECT_EQ(Centre(headless::WindowFrame()), frameCentre);
   EXPECT_EQ(game.frameBuffer->Width(), 800);

@@ -2,6 +2,7 @@
 // card off the table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "cards/deck.h"
@@ -88,6 +89,73 @@ TEST_F(TableLayout, RemovedCardLeavesNothingToClick) {
 
   RemoveCard(*game, id);  // a second removal changes nothing
   EXPECT_EQ(CardAt(*game, rect.left - 95, rect.top), game->deck[7]);
+}
+
+// A touch's reach at the picture's scale on a phone 390 and 320 CSS pixels wide, as the page
+// works it out: 22 CSS pixels in game pixels, rounded up.
+constexpr std::int32_t kReach390 = 46;
+constexpr std::int32_t kReach320 = 55;
+
+TEST_F(TableLayout, ATouchFindsTheNearestCardWithinItsReach) {
+  LayOutTable(*game);
+  const std::int32_t* deck = game->deck;
+  const struct {
+    const char* what;
+    std::int32_t x, y, reach, id;
+  } cases[] = {
+      {"on a card", 50, 60, kReach390, deck[0]},
+      {"a mouse in the gap finds nothing", 100, 60, 0, 0},
+      {"the gap's left part: the left card", 100, 60, kReach390, deck[0]},
+      {"the gap's right part: the right card", 108, 60, kReach390, deck[1]},
+      {"the gap's middle: the lower id", 104, 60, kReach390, std::min(deck[0], deck[1])},
+      {"between rows, nearer the upper", 50, 130, kReach390, deck[0]},
+      {"between rows, nearer the lower", 50, 146, kReach390, deck[7]},
+      {"beside the last column, within reach", 700, 60, kReach390, deck[6]},
+      {"beside the last column, beyond reach", 720, 60, kReach390, 0},
+      {"the same place on a narrower phone", 720, 60, kReach320, deck[6]},
+      {"below the last row, at the reach's end", 50, 504 + kReach390, kReach390, deck[21]},
+      {"a corner's diagonal beyond reach", 665 + 33, 504 + 33, kReach390, 0},
+      {"off the map", -1, 60, kReach390, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CardNear(*game, c.x, c.y, c.reach), c.id) << c.what;
+}
+
+TEST_F(TableLayout, ATouchNeverFindsACardAnotherIsNearerTo) {
+  LayOutTable(*game);
+  RemoveCard(*game, game->deck[9]);  // a hole in the table: its neighbours share its place
+  auto distance = [&](std::int32_t id, std::int32_t x, std::int32_t y) {
+    const Rect& r = game->cardRects[id];
+    return SquaredDistance(Rect{r.left, r.top, r.right + 1, r.bottom + 1}, x, y);
+  };
+  for (std::int32_t y = 0; y < kCardMapHeight; y += 3) {
+    for (std::int32_t x = 0; x < kCardMapWidth; x += 3) {
+      const std::int32_t found = CardNear(*game, x, y, kReach320);
+      std::int64_t nearest = std::int64_t{kReach320} * kReach320 + 1;
+      for (std::int32_t id = 1; id <= kCardCount; ++id)
+        if (!game->cardRects[id].IsZero()) nearest = std::min(nearest, distance(id, x, y));
+      if (found == 0) {
+        ASSERT_GT(nearest, std::int64_t{kReach320} * kReach320) << x << "," << y;
+      } else {
+        ASSERT_EQ(distance(found, x, y), nearest) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST_F(TableLayout, EveryCardHasAFingerSizedAreaOnA390PixelPhone) {
+  LayOutTable(*game);
+  // 44 CSS pixels at 800 game pixels across 390 CSS pixels: 91 game pixels, which the
+  // 95-pixel column pitch leaves room for around every card.
+  constexpr std::int32_t kSide = 91;
+  for (int slot = 0; slot < kCardCount; ++slot) {
+    const Rect card = SlotRect(slot);
+    const std::int32_t left = (card.left + card.right + 1) / 2 - kSide / 2;
+    const std::int32_t top = (card.top + card.bottom + 1) / 2 - kSide / 2;
+    for (std::int32_t y = top; y < top + kSide; ++y)
+      for (std::int32_t x = left; x < left + kSide; ++x)
+        ASSERT_EQ(CardNear(*game, x, y, kReach390), game->deck[slot])
+            << "slot " << slot << " at " << x << "," << y;
+  }
 }
 
 TEST_F(TableLayout, BacksAreCopiedFromThePartsImage) {

@@ -87,7 +87,7 @@ TEST_F(PresentsSceneTest, StaysWhiteForHalfASecondWhateverIsClicked) {
   ASSERT_FALSE(harness.StartUp().has_value());
   const std::uint32_t created = headless::Now();
   EXPECT_EQ(TheGame().sceneStep, 1);  // step 0 ran while the window was created
-  EXPECT_FALSE(platform::IsMenuItemEnabled(TheGame().mainWindow, kCommandMenu));
+  EXPECT_FALSE(headless::MenuItemEnabled(kCommandMenu));
   EXPECT_TRUE(AllOf(Screen(), kWhite));
   while (headless::Now() - created < 500) {
     if (headless::Now() - created == 200) headless::PostClick(320, 240);

@@ -170,4 +170,35 @@ TEST_F(RankingPanel, LeavesItsOkButtonARestorePictureAndARepaint) {
   EXPECT_EQ(invalidations.back().rect, (Rect{kOx, kOy, kOx + 600, kOy + 400}));
 }
 
+// The bar behind "ＯＫ" is 203 × 39 at (192, 351) in the panel; the text covers a small part.
+TEST_F(RankingPanel, ATouchAnywhereOnTheOkBarPressesItAndAMouseOnlyOnItsText) {
+  const Rect bar{kOx + 192, kOy + 351, kOx + 395, kOy + 390};
+  const std::int32_t reach = 46;  // a 390-pixel phone's
+  const struct {
+    const char* what;
+    std::int32_t x, y, reach;
+    bool clicks;
+  } cases[] = {
+      {"a tap on the bar's left end", bar.left + 2, bar.top + 2, reach, true},
+      {"a tap on the bar's right end", bar.right - 2, bar.bottom - 2, reach, true},
+      {"a tap just below the bar", bar.left + 100, bar.bottom + 10, reach, true},
+      {"a tap beyond reach of the bar", bar.left - reach - 1, bar.top + 20, reach, false},
+      {"a mouse on the bar beside the text", bar.left + 2, bar.top + 2, 0, false},
+      {"a mouse on the text", kOx + 285, kOy + 370, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.clickedButtonId = 0;
+    if (c.reach > 0) {
+      headless::PostTap(c.x, c.y, c.reach);
+    } else {
+      headless::PostClick(c.x, c.y);
+    }
+    headless::Advance(20);
+    EXPECT_EQ(game.clickedButtonId, c.clicks ? kRankingOkButton : 0);
+    headless::PostMouseMove(0, 0);  // the pointer leaves, so the next press starts afresh
+    headless::Advance(20);
+  }
+}
+
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(Results, ARankedGameOpensTheNameFieldInTheHighlightedRow) {
   ASSERT_TRUE(headless::TextFieldExists());
   EXPECT_EQ(headless::TextFieldRect(), (Rect{201, 205, 391, 225}));
   EXPECT_EQ(headless::TextFieldInitialText(), "名前をここに入力");
-  EXPECT_FALSE(platform::IsMenuItemEnabled(game.mainWindow, kMenuCommand));
+  EXPECT_FALSE(headless::MenuItemEnabled(kMenuCommand));
   const Button& ok = game.buttons.Record(kOk);
   ASSERT_TRUE(ok.registered);
   EXPECT_EQ(ok.x, 370);
@@ -109,8 +109,8 @@ TEST_F(Results, ATypedNameIsStoredSavedDrawnAndYesDealsAgainWithoutResizing) {
   headless::AnswerNextMessageBox(platform::MessageAnswer::Yes);
   ConfirmName("山田,Taro");
 
-  // The comma would split the record in the file; the full-width one stands in for it.
-  EXPECT_EQ(NameOf(game.ranking.entries[0]), "山田，Taro");
+  // The comma would split the record in the file; the half-width ideographic one stands in.
+  EXPECT_EQ(NameOf(game.ranking.entries[0]), "山田､Taro");
   EXPECT_FALSE(headless::TextFieldExists());
   EXPECT_EQ(game.nameEdit, nullptr);
   EXPECT_FALSE(game.buttons.Record(kOk).registered);
@@ -142,7 +142,7 @@ TEST_F(Results, ATypedNameIsStoredSavedDrawnAndYesDealsAgainWithoutResizing) {
   EXPECT_EQ(game.cardsLeft, 28);
   EXPECT_EQ(headless::ClientSizeNow(), (TextSize{800, 600}));
   EXPECT_EQ(headless::WindowFrame(), frameBefore);
-  EXPECT_TRUE(platform::IsMenuItemEnabled(game.mainWindow, kMenuCommand));
+  EXPECT_TRUE(headless::MenuItemEnabled(kMenuCommand));
 }
 
 TEST_F(Results, NoReturnsToTheTitleAt640By480AroundTheSameCentre) {
@@ -174,12 +174,26 @@ TEST_F(Results, ANameOverSixteenBytesIsRefusedUntilShortened) {
   EXPECT_EQ(NameOf(game.ranking.entries[0]), "");
   EXPECT_FALSE(std::filesystem::exists(harness.Directory().Path() / "record.rck"));
 
+  // Sixteen half-width characters are, as the warning says, a comma among them too.
+  headless::AnswerNextMessageBox(platform::MessageAnswer::Ok);
+  ConfirmName("Yamada,Taro12345X");
+  ASSERT_EQ(headless::ShownMessageBoxes().size(), 2u);
+  EXPECT_EQ(LastBox().text, kTooLong);
+  headless::AnswerNextMessageBox(platform::MessageAnswer::No);
+  ConfirmName("Yamada,Taro12345");
+  EXPECT_EQ(NameOf(game.ranking.entries[0]), "Yamada､Taro12345");
+  ASSERT_EQ(headless::ShownMessageBoxes().size(), 3u);
+  EXPECT_EQ(LastBox().text, "ゲームを続けますか？");
+}
+
+TEST_F(Results, EightFullWidthCharactersAreAccepted) {
+  PlayToNameEntry(0, 20);
   // Eight full-width characters are accepted as they are.
   headless::AnswerNextMessageBox(platform::MessageAnswer::Yes);
   ConfirmName("名前をここに入力");
   EXPECT_EQ(NameOf(game.ranking.entries[0]), "名前をここに入力");
   EXPECT_TRUE(std::filesystem::exists(harness.Directory().Path() / "record.rck"));
-  EXPECT_EQ(headless::ShownMessageBoxes().size(), 2u);
+  EXPECT_EQ(headless::ShownMessageBoxes().size(), 1u);
   EXPECT_EQ(headless::UnansweredScriptedBoxes(), 0u);
 }
 
@@ -229,19 +243,19 @@ TEST_F(Results, TheMenuCommandWorksDuringPlayAndIsGreyedDuringNameEntry) {
   title_driver::ClickCard(game, pairs[0][0]);
   headless::Advance(3000);
   EXPECT_GE(game.clock.seconds, 2);
-  EXPECT_TRUE(platform::IsMenuItemEnabled(game.mainWindow, kMenuCommand));
+  EXPECT_TRUE(headless::MenuItemEnabled(kMenuCommand));
   headless::PostMenuCommand(kMenuCommand);
   ASSERT_TRUE(AdvanceUntil([&] { return InTitleMenu(game); }));
   EXPECT_EQ(game.clock.seconds, 0);
   EXPECT_FALSE(ClockRunning(game));
   EXPECT_EQ(headless::ClientSizeNow(), (TextSize{640, 480}));
-  EXPECT_FALSE(platform::IsMenuItemEnabled(game.mainWindow, kMenuCommand));
+  EXPECT_FALSE(headless::MenuItemEnabled(kMenuCommand));
   // The abandoned game is not scored.
   EXPECT_EQ(NameOf(game.ranking.entries[0]), "none");
 
   title_driver::StartGameFromTitle(game);
   PlayToNameEntry(0, 10);
-  EXPECT_FALSE(platform::IsMenuItemEnabled(game.mainWindow, kMenuCommand));
+  EXPECT_FALSE(headless::MenuItemEnabled(kMenuCommand));
   // The desktop does not deliver a greyed item: the name entry goes on.
   headless::PostMenuCommand(kMenuCommand);
   headless::Advance(100);

@@ -81,7 +81,7 @@ class TitleScene : public ::testing::Test {
 
 TEST_F(TitleScene, ShowsTheFinishedTitleWithItsFourButtons) {
   EXPECT_EQ(headless::ClientSizeNow(), (TextSize{640, 480}));
-  EXPECT_FALSE(platform::IsMenuItemEnabled(game.mainWindow, kCommandMenu));
+  EXPECT_FALSE(headless::MenuItemEnabled(kCommandMenu));
   ExpectTitleButtons();
   // The fade-in has ended on the composed picture; the backdrop lacks the logo.
   EXPECT_LE(LargestDifference(*game.frameBuffer, game.backBuffer), 1);

@@ -277,6 +277,54 @@ TEST_F(ButtonSetTest, MapEdges) {
   }
 }
 
+TEST_F(ButtonSetTest, ATouchFindsTheNearestButtonWithinItsReach) {
+  ASSERT_TRUE(AddImage(kA, kAreaA));                    // x 100 to 139, y 100 to 119
+  ASSERT_TRUE(AddImage(kB, Rect{159, 100, 199, 120}));  // a 19-pixel gap after A
+  const struct {
+    const char* what;
+    std::int32_t x, y, reach;
+    ButtonId id;
+  } cases[] = {
+      {"a mouse beside a button finds nothing", 120, 125, 0, 0},
+      {"below A, within reach", 120, 125, 10, kA},
+      {"below A, beyond reach", 120, 131, 10, 0},
+      {"left of A", 90, 110, 10, kA},
+      {"a corner's diagonal beyond reach", 92, 92, 10, 0},
+      {"the gap, nearer A", 145, 110, 30, kA},
+      {"the gap, nearer B", 153, 110, 30, kB},
+      {"the gap's middle: the lower id", 149, 110, 30, kA},
+      {"on B, with A within reach too", 160, 110, 30, kB},
+      {"off the map", -5, 110, 200, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(buttons.TargetAt(c.x, c.y, c.reach), c.id) << c.what;
+
+  // A tap beside A clicks it; a mouse there does nothing.
+  EXPECT_TRUE(buttons.MouseMove(120, 125, backdrop, 10));
+  EXPECT_EQ(buttons.MouseDown(120, 125, backdrop, 10), kA);
+  EXPECT_EQ(Hex(Shown(kAreaA)), Hex(kPressed));
+  EXPECT_EQ(buttons.MouseUp(121, 126, backdrop, 10), kA);
+  EXPECT_EQ(Hex(Shown(kAreaA)), Hex(kReleased));
+  SetUp();
+  ASSERT_TRUE(AddImage(kA, kAreaA));
+  EXPECT_FALSE(buttons.MouseMove(120, 125, backdrop));
+  EXPECT_EQ(buttons.MouseDown(120, 125, backdrop), 0);
+  EXPECT_EQ(buttons.MouseUp(120, 125, backdrop), 0);
+  EXPECT_EQ(Hex(Shown(kAreaA)), Hex(kNormal));
+}
+
+TEST_F(ButtonSetTest, ATouchAreaCountsForTouchesOnly) {
+  ASSERT_TRUE(AddImage(kA, kAreaA));
+  EXPECT_FALSE(buttons.SetTouchArea(kB, Rect{0, 0, 10, 10})) << "kB is not registered";
+  ASSERT_TRUE(buttons.SetTouchArea(kA, Rect{60, 90, 200, 140}));
+  EXPECT_EQ(buttons.TargetAt(61, 139, 0), 0) << "a mouse keeps the drawn area";
+  EXPECT_EQ(buttons.TargetAt(120, 110, 0), kA);
+  EXPECT_EQ(buttons.TargetAt(61, 139, 1), kA);
+  EXPECT_EQ(buttons.TargetAt(199, 90, 1), kA);
+  EXPECT_EQ(buttons.TargetAt(55, 110, 5), kA) << "the reach counts from the touch area";
+  EXPECT_EQ(buttons.TargetAt(54, 110, 5), 0);
+  EXPECT_EQ(buttons.Record(kA).Area(), kAreaA) << "repaints still cover the drawn button";
+}
+
 TEST_F(ButtonSetTest, ResizeAndClearDropEveryButton) {
   ASSERT_TRUE(AddImage(kA, kAreaA));
   Send(kMoveOnA);

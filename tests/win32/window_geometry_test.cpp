@@ -76,7 +76,7 @@ TEST_F(Win32WindowGeometry, ASizeSetWhileMinimisedIsTheSizeTheWindowComesBackWit
     ASSERT_TRUE(IsIconic(frame));
     ASSERT_TRUE(platform::SetClientSizeKeepingCentre(window, c.to.cx, c.to.cy));
     EXPECT_TRUE(IsIconic(frame)) << "setting the size brought the window back up";
-    EXPECT_EQ(platform::ClientSize(window), c.to);
+    EXPECT_EQ(platform::win32::State().gameSize, c.to);
 
     ShowWindow(frame, SW_RESTORE);
     ASSERT_FALSE(IsIconic(frame));

@@ -5,12 +5,16 @@
 // a quarter of the body, then nothing until the browser gives up), or whole but with one
 // byte changed ('damaged', sent uncompressed); or every request refused, as with the
 // network gone (offline). Everything else passes through unchanged.
+// With a test channel (test_channel.js) it also answers the harness's own paths, which stay
+// reachable offline, and puts the harness's script into the page.
 
 const http = require('http');
+const {testChannel} = require('./test_channel');
 
 const kinds = [404, 500, 'cut', 'stall', 'damaged'];
 
-async function startFaultProxy(targetPort) {
+async function startFaultProxy(targetPort, {channel: withChannel = false} = {}) {
+  const channel = withChannel ? testChannel(targetPort) : null;
   const faults = new Map();  // path → kind
   const faulted = [];        // "<kind> <path>" of every request failed, in order
   const sockets = new Set();
@@ -18,11 +22,16 @@ async function startFaultProxy(targetPort) {
 
   const server = http.createServer((request, response) => {
     const path = new URL(request.url, 'http://127.0.0.1').pathname;
+    if (channel && channel.serveOwn(request, response, path)) return;
     if (offline) {
       request.socket.destroy();
       return;
     }
     const kind = faults.get(path);
+    if (kind === undefined && channel && channel.changes(request, path)) {
+      changedAnswer(request, response, path);
+      return;
+    }
     if (kind !== undefined) faulted.push(`${kind} ${path}`);
     if (kind === 404 || kind === 500) {
       response.writeHead(
@@ -65,8 +74,25 @@ async function startFaultProxy(targetPort) {
     upstream.on('error', () => response.destroy());
     request.pipe(upstream);
   });
+  // The page or the offline cache as the channel changes them, whole and uncompressed.
+  async function changedAnswer(request, response, path) {
+    try {
+      const upstream = await channel.fetchUpstream(request.url);
+      const body = upstream.status === 200 ? await channel.changed(path, upstream) : upstream.body;
+      const headers = {...upstream.headers, 'content-length': String(body.length)};
+      delete headers['content-encoding'];
+      delete headers['etag'];
+      delete headers['last-modified'];
+      response.writeHead(upstream.status, headers);
+      response.end(body);
+    } catch (error) {
+      response.destroy();
+    }
+  }
+
   server.on('connection', socket => {
-    if (offline) {
+    // The channel's own paths answer offline too: only the site's requests are refused.
+    if (offline && !channel) {
       socket.destroy();
       return;
     }
@@ -80,6 +106,7 @@ async function startFaultProxy(targetPort) {
 
   return {
     port: server.address().port,
+    channel,
     faulted,
     // Fails every request for `path` (the URL's path, from the root) in the way given.
     fail(path, kind) {

@@ -6,6 +6,7 @@
 // What assistive technology reads is said: a menu bar of menu items with menus, whose
 // names say whether they are open, and a named picture. The message box the choice opens
 // keeps the focus among its buttons, both ways round.
+const {isDeepStrictEqual} = require('util');
 const {check, runBrowserTest, sceneFrames} = require('./support');
 
 const second = 1767225600;
@@ -27,7 +28,9 @@ function menuState(game) {
   });
 }
 
-// "Shift+Tab", "Alt+KeyG": the modifiers held while the last key is pressed.
+// "Shift+Tab", "Alt+g": the modifiers held while the last key is pressed. Keys are named by
+// the value they type (" ", "g") or their name ("Enter"), as every engine's driver takes
+// them.
 async function press(page, combination) {
   const keys = combination.split('+');
   const key = keys.pop();
@@ -47,12 +50,12 @@ const menuSteps = [
   {keys: 'ArrowLeft', focused: '終了(Q)', open: 'ゲーム(G)'},
   {keys: 'Escape', focused: 'ゲーム(G)', open: null},
   {keys: 'ArrowRight', focused: 'ヘルプ(H)', open: null},
-  {keys: 'Space', focused: 'バージョン情報(V)', open: 'ヘルプ(H)'},
+  {keys: ' ', focused: 'バージョン情報(V)', open: 'ヘルプ(H)'},
   {keys: 'Escape', focused: 'ヘルプ(H)', open: null},
   {keys: 'ArrowDown', focused: 'バージョン情報(V)', open: 'ヘルプ(H)'},
   {keys: 'Escape', focused: 'ヘルプ(H)', open: null},
   {keys: 'Escape', focused: null, open: null},
-  {keys: 'Alt+KeyG', focused: '終了(Q)', open: 'ゲーム(G)'},
+  {keys: 'Alt+g', focused: '終了(Q)', open: 'ゲーム(G)'},
 ];
 
 // The end question's buttons, the focus going round them.
@@ -101,7 +104,7 @@ runBrowserTest('keyboard', async (test) => {
       tabStops: 1
     };
     check(
-        JSON.stringify(state) === JSON.stringify(expected),
+        isDeepStrictEqual(state, expected),
         `after ${menuSteps.slice(0, index + 1).map(s => s.keys).join(', ')}: ${
             JSON.stringify(state)}, not ${JSON.stringify(expected)}`);
     if (step.keys === 'ArrowRight' && step.open) await game.shot('menu-by-keys');
@@ -112,12 +115,14 @@ runBrowserTest('keyboard', async (test) => {
   const question = await game.waitForBox('トビメク', '終了しますか？');
   check(question.focused === 'はい(Y)', `the end question opens on "${question.focused}"`);
   await game.shot('end-question');
-  for (const [index, step] of boxSteps.entries()) {
+  // Shift+Tab only where the driver sends it as the page would get it (engines.js).
+  const steps = boxSteps.filter(s => test.engine.offers('backTab') || !s.keys.startsWith('Shift+'));
+  for (const [index, step] of steps.entries()) {
     await press(page, step.keys);
     const box = await game.box();
     check(
         box && box.focused === step.focused,
-        `in the box, after ${boxSteps.slice(0, index + 1).map(s => s.keys).join(', ')}: ` +
+        `in the box, after ${steps.slice(0, index + 1).map(s => s.keys).join(', ')}: ` +
             `the focus on "${box && box.focused}", not on "${step.focused}"`);
   }
   await press(page, 'Escape');

@@ -84,6 +84,20 @@ cases.push({label: 'no-simd', before: withoutSimd, outcome: 'noSimd', retry: fal
 cases.push({label: 'abort', afterTitle: abortTheGame, outcome: 'crash'});
 cases.push({label: 'uncaught-error', afterTitle: throwUncaught, outcome: 'crash'});
 
+// Where the engine runs no whole tables (engines.js), one row of each outcome: the first
+// (guard.js-404, start.js-404, start.js-stall, tobimeku.js-404, tobimeku.js-cut,
+// tobimeku.js-damaged, no-webassembly, no-simd, abort), and the row that plays in a
+// second tab meanwhile.
+function oneOfEachOutcome(all) {
+  const seen = new Set();
+  return all.filter(c => {
+    const first = !seen.has(c.outcome);
+    seen.add(c.outcome);
+    return first || c.label === otherTabCase;
+  });
+}
+const otherTabCase = 'tobimeku.wasm-500';
+
 // The failure screen, or null while there is none.
 function failureScreen(game) {
   return game.page.evaluate(() => {
@@ -107,7 +121,7 @@ runBrowserTest('load_failures', async (test) => {
   const server = await test.serve({faults: true});
   const browser = await test.launch();
 
-  for (const testCase of cases) {
+  for (const testCase of test.engine.offers('wholeTables') ? cases : oneOfEachOutcome(cases)) {
     const {label, file, fault, outcome, before, afterTitle} = testCase;
     const retries = testCase.retry !== false;
     const context = await browser.createBrowserContext();
@@ -174,17 +188,14 @@ runBrowserTest('load_failures', async (test) => {
 
     server.clear();
     // A page that failed before its game started holds nothing: another tab plays.
-    if (label === 'tobimeku.wasm-500') {
+    if (label === otherTabCase) {
       const other = await test.newGamePage(context, `${label}-other-tab`, {second});
       await other.open(server.url);
       await other.waitForTitle(frames.title);
       await other.page.close();
     }
     if (retries) {
-      await Promise.all([
-        game.page.waitForNavigation({waitUntil: 'load'}),
-        game.page.click('#failure-retry'),
-      ]);
+      await game.clickToReload('#failure-retry');
       await game.waitForTitle(frames.title);
       check(
           await failureScreen(game) === null,

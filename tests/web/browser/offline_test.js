@@ -39,7 +39,9 @@ runBrowserTest('offline', async (test) => {
   await waitUntilControlled(game);
   await game.shot('first-visit');
 
-  for (const file of Object.keys(site.files)) {
+  // Once each, where the page and the offline cache share the browser's HTTP cache
+  // (engines.js).
+  for (const file of test.engine.offers('sharedHttpCache') ? Object.keys(site.files) : []) {
     const downloads = server.served.filter(line => line.startsWith(`GET /${file} 200 `));
     check(
         downloads.length <= 1,
@@ -54,16 +56,22 @@ runBrowserTest('offline', async (test) => {
   await server.stop();
   check(!(await answers(server.url)), `${server.url} still answers after the server stopped`);
 
+  // Where the driver tells where each answer came from (engines.js), every file of the
+  // reload came from the offline cache; elsewhere the title arriving with the server gone
+  // says so.
   const answered = new Map();
-  game.page.on('response', response => {
-    const name = new URL(response.url()).pathname.slice(1) || 'index.html';
-    answered.set(
-        name, response.fromServiceWorker() ? 'the offline cache' : `HTTP ${response.status()}`);
-  });
+  const sourceTold = test.engine.offers('responseSource');
+  if (sourceTold) {
+    game.page.on('response', response => {
+      const name = new URL(response.url()).pathname.slice(1) || 'index.html';
+      answered.set(
+          name, response.fromServiceWorker() ? 'the offline cache' : `HTTP ${response.status()}`);
+    });
+  }
   await game.reload();
   await game.waitForTitle(frames.title);
   await game.shot('offline-title');
-  for (const file of ['index.html', ...gameFiles]) {
+  for (const file of sourceTold ? ['index.html', ...gameFiles] : []) {
     check(
         answered.get(file) === 'the offline cache',
         `offline, ${file} was answered by ${

@@ -5,9 +5,11 @@
 // whole device pixels (at other pixel ratios too) and without scrolling, and its canvas
 // holds the headless backend's frames pixel for pixel. The table is dealt, and its first
 // pair turned, with the phone turned; upright the other pairs follow. The name field waits
-// for a tap, shows its text large enough that the browser does not zoom into it, stays in
-// sight with the ＯＫ under it while an on-screen keyboard takes the lower screen, keeps to
-// what fits the drawn field, and the name typed there is the ranking's first. On the
+// for a tap, which puts the caret where it lands, between two characters of the invitation,
+// and what is typed there joins it; it shows its text large enough that the browser does not
+// zoom into it, stays in sight with the ＯＫ under it while an on-screen keyboard takes the
+// lower screen, keeps to what fits the drawn field, and the name typed there is the
+// ranking's first. On the
 // narrowest screen served (320 pixels) a message box opened from the menu bar by taps stays
 // on the screen and wraps its long lines.
 const fs = require('fs');
@@ -31,6 +33,9 @@ const name = 'とびめく太郎';
 // holds fifteen of the 12-pixel gothic's.
 const tooWide = 'あいうえおかきくけこさしすせそたちつてと';
 const fieldHolds = Math.floor((190 - 2 * 2) / 12);
+// The game's invitation, and a character typed after its first two.
+const invitation = '名前をここに入力';
+const typedAtCaret = 'ん';
 
 // What a player sees of the picture's place: upright it fills the width, turned the height
 // below the menu bar.
@@ -127,7 +132,9 @@ function nameField(game) {
     return {
       value: field.value,
       focused: document.activeElement === field,
+      selection: [field.selectionStart, field.selectionEnd],
       fontSize: parseFloat(getComputedStyle(field).fontSize),
+      padding: parseFloat(getComputedStyle(field).paddingLeft),
       centre: [box.left + box.width / 2, box.top + box.height / 2],
       top: box.top,
       bottom: box.bottom,
@@ -201,11 +208,26 @@ runBrowserTest('phone', async (test) => {
       appeared.field.fontSize >= 16,
       `the name field's text is ${
           appeared.field.fontSize} pixels high, too small for a touch screen`);
-  await page.touchscreen.tap(...appeared.field.centre);
-  await game.waitFor('the tapped name field has no focus', async () => {
+  // A tap a fifth of a character past the invitation's second character: the caret goes
+  // there (full-width characters are an em wide), with nothing selected.
+  check(appeared.field.value === invitation, `the name field invites with "${appeared.field.value}"`);
+  const {fontSize, padding} = appeared.field;
+  await page.touchscreen.tap(
+      appeared.field.left + padding + 2.2 * fontSize, appeared.field.centre[1]);
+  const tapped = await game.waitFor('the tapped name field has no focus', async () => {
     const field = await nameField(game);
-    return {done: field.focused, seen: 'the focus elsewhere'};
+    return {done: field.focused, field, seen: 'the focus elsewhere'};
   }, 5000);
+  check(
+      tapped.field.selection.join(',') === '2,2',
+      `a tap after the invitation's second character leaves the selection at ${
+          tapped.field.selection.join(' to ')}, not the caret at 2`);
+  await page.keyboard.type(typedAtCaret);
+  const joined = await nameField(game);
+  const expectedJoin = invitation.slice(0, 2) + typedAtCaret + invitation.slice(2);
+  check(
+      joined.value === expectedJoin,
+      `typed at the caret, "${typedAtCaret}" made "${joined.value}", not "${expectedJoin}"`);
   for (const screen of keyboardUp) {
     await page.setViewport(screen.viewport);
     await expectFitted(game, `the table ${screen.stage} over the keyboard`, screen.orientation);
@@ -223,7 +245,10 @@ runBrowserTest('phone', async (test) => {
   }
 
   // The field takes what fits the drawn field, however large it shows; what the player
-  // types replaces the game's invitation.
+  // types over the whole text selected replaces it.
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.up('Control');
   await page.keyboard.type(tooWide);
   const cut = await nameField(game);
   check(

@@ -92,9 +92,7 @@ runBrowserTest('second_tab', async (test) => {
     return {done: text === 'ゲームを終了しました', seen: text ? `"${text}"` : 'no ended screen'};
   });
   await other.page.bringToFront();
-  await Promise.all([
-    other.page.waitForNavigation({waitUntil: 'load'}), other.page.click('section.ended button')
-  ]);
+  await other.clickToReload('section.ended button');
   await other.waitForTitle(frames.title);
   await other.shot('opened-after-the-first-ended');
 

@@ -105,8 +105,9 @@ async function runNginx(prefix, port) {
 }
 
 // Serves `root` at http://127.0.0.1:<port>/ until stopped. With {faults: true} the URL is
-// the fault proxy's, in front of nginx.
-async function startServer(root, {faults = false} = {}) {
+// the fault proxy's, in front of nginx; with {channel: true} that proxy also carries the
+// harness's test channel (test_channel.js).
+async function startServer(root, {faults = false, channel = false} = {}) {
   if (!fs.existsSync(nginx))
     throw new Error(`there is no ${nginx}: run scripts/install-deps.sh web`);
   const prefix = fs.mkdtempSync(path.join(os.tmpdir(), 'tobimeku-nginx-'));
@@ -121,7 +122,7 @@ async function startServer(root, {faults = false} = {}) {
   // Whatever becomes of the test, nginx does not outlive it.
   const killOnExit = () => child.kill('SIGKILL');
   process.on('exit', killOnExit);
-  const proxy = faults ? await startFaultProxy(port) : null;
+  const proxy = faults || channel ? await startFaultProxy(port, {channel}) : null;
   const withProxy = (what) => {
     if (!proxy) throw new Error(`${what} needs a server started with {faults: true}`);
     return proxy;
@@ -134,6 +135,8 @@ async function startServer(root, {faults = false} = {}) {
   let keptLog = null;
   return {
     url: `http://127.0.0.1:${proxy ? proxy.port : port}/`,
+    // The harness's way into the pages it serves (test_channel.js), or null.
+    channel: proxy ? proxy.channel : null,
     // Every request nginx answered, as "<method> <path> <status> <body bytes>".
     get served() { return keptLog || readLog(); },
     // Every request the proxy failed, as "<kind> <path>".

@@ -1,14 +1,15 @@
 'use strict';
-// What the browser tests share: the site served by nginx as a host serves it, Debian's
-// Chromium started headless through puppeteer-core (pinned in tests/web/package.json), the
+// What the browser tests share: the site served by nginx as a host serves it, one of the
+// three engines (engines.js: Chromium, Firefox, WebKit) started with a fresh profile, the
 // game's page driven with real mouse and keyboard input, its canvas read back, the frames
 // the headless backend draws for the same scenes (tobimeku_scene_frames), screenshots of
 // every stage, and a test's run with its clean-up and a message saying what it saw.
 //
-// A test is run as   node <test file> <site folder> <build folder>
-// Screenshots go to $TOBIMEKU_SHOTS/<test>/ when set, else to a temporary folder that is
-// kept only when the test fails.
-//   node support.js --check-packages   says whether the driver and the browser are there.
+// A test is run as   node <test file> <site folder> <build folder> [--engine=NAME]
+// Screenshots go to $TOBIMEKU_SHOTS/<test>.<engine>/ when set, else to a temporary folder
+// that is kept only when the test fails.
+//   node support.js --check-packages [--engine=NAME]   says whether the driver and the
+//   browser are there.
 
 const childProcess = require('child_process');
 const fs = require('fs');
@@ -16,9 +17,7 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 
-const webFolder = path.resolve(__dirname, '..');
-const chromium = '/usr/bin/chromium';
-const installHint = 'run scripts/install-deps.sh web';
+const engines = require('./engines');
 
 // The player's folder in the page, as platform/web/web_storage.h names it.
 const playerFolder = '/home/web_user/tobimeku';
@@ -86,28 +85,11 @@ function check(condition, message) {
 // ---------------------------------------------------------------------------------------
 // The driver and the browser
 
-function driverPath() {
-  try {
-    return require.resolve('puppeteer-core', {paths: [webFolder]});
-  } catch (error) {
-    return null;
-  }
-}
-
-function missingPackages() {
-  if (!driverPath()) {
-    return `puppeteer-core is not installed in ${path.join(webFolder, 'node_modules')}: ${
-        installHint}`;
-  }
-  if (!fs.existsSync(chromium)) return `there is no ${chromium}: ${installHint}`;
-  if (!fs.existsSync(nginx)) return `there is no ${nginx}: ${installHint}`;
+function missingPackages(engine) {
+  const missing = engine.missing();
+  if (missing) return missing;
+  if (!fs.existsSync(nginx)) return `there is no ${nginx}: run scripts/install-deps.sh web`;
   return null;
-}
-
-function loadDriver() {
-  const missing = missingPackages();
-  if (missing) throw new TestFailure(missing);
-  return require(driverPath());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -473,6 +455,21 @@ class GamePage {
     return this.test.shot(this.page, `${this.label}-${stage}`);
   }
 
+  // Clicks `selector`, which loads the page anew, and waits until the new page has loaded.
+  // (The document is marked and polled: not every engine's driver follows a navigation out
+  // of a page whose own load never ended.)
+  async clickToReload(selector) {
+    await this.page.evaluate(() => {
+      window.tobimekuLeftPage = true;
+    });
+    await this.page.click(selector);
+    await this.waitFor(`${selector} did not load the page anew`, async () => {
+      const state = await this.page.evaluate(() => !window.tobimekuLeftPage && document.readyState)
+                        .catch(() => null);
+      return {done: state === 'complete', seen: state ? `the new page ${state}` : 'the old page'};
+    });
+  }
+
   canvasSize() {
     return this.page.evaluate(() => {
       const canvas = document.querySelector('.client canvas.picture');
@@ -545,6 +542,17 @@ class GamePage {
   async tap(x, y) {
     const [px, py] = await this.pagePoint(x, y);
     await this.page.touchscreen.tap(px, py);
+  }
+
+  // Runs `act` (a tap or click) and waits until card `slot` of the table shows otherwise:
+  // it turned. `what` names the act where it fails.
+  async expectCardTurns(slot, act, what) {
+    const before = await this.digest(slotRect(slot));
+    await act();
+    await this.waitFor(`${what} did not turn card ${slot}`, async () => {
+      const now = await this.digest(slotRect(slot));
+      return {done: now !== before, seen: 'the card as it was'};
+    }, 10000, 50);
   }
 
   // Polls `probe` until it answers {done: true}; fails with what it last saw.
@@ -757,8 +765,9 @@ class GamePage {
 // A test's run
 
 class BrowserTest {
-  constructor(name, siteFolder, buildFolder) {
+  constructor(name, siteFolder, buildFolder, engine) {
     this.name = name;
+    this.engine = engine;
     this.siteFolder = siteFolder;
     this.buildFolder = buildFolder;
     this.browsers = [];
@@ -769,8 +778,9 @@ class BrowserTest {
     this.shotCount = 0;
     const chosen = process.env.TOBIMEKU_SHOTS;
     this.shotsKept = Boolean(chosen);
-    this.shots = chosen ? path.join(path.resolve(chosen), name) :
-                          fs.mkdtempSync(path.join(os.tmpdir(), `tobimeku-shots-${name}-`));
+    const run = `${name}.${engine.name}`;
+    this.shots = chosen ? path.join(path.resolve(chosen), run) :
+                          fs.mkdtempSync(path.join(os.tmpdir(), `tobimeku-shots-${run}-`));
     // A chosen folder shows this run alone, without an earlier run's pictures.
     if (chosen) fs.rmSync(this.shots, {recursive: true, force: true});
     fs.mkdirSync(this.shots, {recursive: true});
@@ -783,29 +793,51 @@ class BrowserTest {
   }
 
   // The site (or another folder) served by nginx; with {faults: true} behind the fault
-  // proxy.
+  // proxy. An engine whose driver runs no script before the page's own has the proxy's
+  // test channel in front of every server (test_channel.js).
   async serve({folder = this.siteFolder, faults = false} = {}) {
-    const server = await startServer(folder, {faults});
+    const server = await startServer(folder, {faults, channel: this.engine.name === 'webkit'});
     this.servers.push(server);
     return server;
   }
 
-  // Debian's Chromium, headless, with a profile of its own that goes with the test; its
-  // pages 1024 × 768 at `deviceScaleFactor`, or as `viewport` says (phoneViewports).
+  // The test's engine with a profile of its own that goes with the test; its pages
+  // 1024 × 768 at `deviceScaleFactor`, or as `viewport` says (phoneViewports).
   async launch({deviceScaleFactor = 1, viewport = null} = {}) {
-    const puppeteer = loadDriver();
+    const defaultViewport = viewport || {width: 1024, height: 768, deviceScaleFactor};
     const profile = this.tempFolder('profile');
-    const browser = await puppeteer.launch({
-      executablePath: chromium,
-      headless: true,
-      userDataDir: profile,
-      args: [
-        '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-        '--disable-background-networking', '--disable-component-update', '--disable-sync'
-      ],
-      defaultViewport: viewport || {width: 1024, height: 768, deviceScaleFactor},
-      protocolTimeout: 60000,
-    });
+    let browser;
+    if (this.engine.name === 'webkit') {
+      const {launchWebKit} = require('./webkit_page');
+      browser = await launchWebKit({
+        driver: this.engine.driver(),
+        defaultViewport,
+        channelsFor: () => this.servers.filter(s => s.channel)
+                               .map(s => ({origin: new URL(s.url).origin, channel: s.channel})),
+      });
+    } else {
+      const firefox = this.engine.name === 'firefox';
+      browser = await this.engine.driver().launch({
+        browser: firefox ? 'firefox' : 'chrome',
+        executablePath: this.engine.program,
+        headless: true,
+        userDataDir: profile,
+        args: firefox ? [] : [
+          '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+          '--disable-background-networking', '--disable-component-update', '--disable-sync'
+        ],
+        // A fresh Firefox profile would otherwise ask the network for its updates and
+        // add-ons.
+        extraPrefsFirefox: firefox ? {
+          'app.update.enabled': false,
+          'browser.shell.checkDefaultBrowser': false,
+          'extensions.update.enabled': false,
+          'network.captive-portal-service.enabled': false,
+        } : undefined,
+        defaultViewport,
+        protocolTimeout: 60000,
+      });
+    }
     this.browsers.push(browser);
     return browser;
   }
@@ -906,23 +938,26 @@ class BrowserTest {
 // Runs a test file's body: `body(test)` with a BrowserTest, within limitSeconds. Prints
 // "PASS: <name>" or "FAIL: <name>: <what it saw>" and exits with 0 or 1.
 function runBrowserTest(name, body, {limitSeconds = 240} = {}) {
-  const [siteFolder, buildFolder] = process.argv.slice(2);
+  const [siteFolder, buildFolder] = process.argv.slice(2).filter(a => !a.startsWith('--'));
   if (!siteFolder || !buildFolder) {
-    console.error(`usage: node ${path.basename(process.argv[1])} <site folder> <build folder>`);
+    console.error(`usage: node ${
+        path.basename(process.argv[1])} <site folder> <build folder> [--engine=NAME]`);
     process.exit(2);
   }
+  const engine = engines.engine(engines.chosenEngine());
+  const run = `${name} (${engine.name})`;
   (async () => {
-    const missing = missingPackages();
+    const missing = missingPackages(engine);
     if (missing) {
-      console.error(`FAIL: ${name}: ${missing}`);
+      console.error(`FAIL: ${run}: ${missing}`);
       process.exit(1);
     }
     if (!fs.existsSync(path.join(siteFolder, 'index.html'))) {
-      console.error(`FAIL: ${name}: ${
+      console.error(`FAIL: ${run}: ${
           siteFolder} holds no site (index.html): build it with scripts/build-web.sh`);
       process.exit(1);
     }
-    const test = new BrowserTest(name, path.resolve(siteFolder), path.resolve(buildFolder));
+    const test = new BrowserTest(name, path.resolve(siteFolder), path.resolve(buildFolder), engine);
     let failure = null;
     let timer = null;
     const limit = new Promise((resolve, reject) => {
@@ -946,7 +981,7 @@ function runBrowserTest(name, body, {limitSeconds = 240} = {}) {
     await Promise.race([test.cleanUp(), sleep(30000)]);
     if (failure) {
       const message = failure instanceof TestFailure ? failure.message : failure.stack;
-      console.error(`FAIL: ${name}: ${message}`);
+      console.error(`FAIL: ${run}: ${message}`);
       for (const line of report) console.error(line);
       console.error(`screenshots: ${test.shots}`);
       process.exit(1);
@@ -956,7 +991,7 @@ function runBrowserTest(name, body, {limitSeconds = 240} = {}) {
     } else {
       fs.rmSync(test.shots, {recursive: true, force: true});
     }
-    console.log(`PASS: ${name}`);
+    console.log(`PASS: ${run}`);
     process.exit(0);
   })();
 }
@@ -981,13 +1016,11 @@ module.exports = {
 };
 
 if (require.main === module && process.argv[2] === '--check-packages') {
-  const missing = missingPackages();
+  const engine = engines.engine(engines.chosenEngine());
+  const missing = missingPackages(engine);
   if (missing) {
     console.error(`FAIL: ${missing}`);
     process.exit(1);
   }
-  const version =
-      JSON.parse(fs.readFileSync(path.join(webFolder, 'node_modules/puppeteer-core/package.json')))
-          .version;
-  console.log(`puppeteer-core ${version}, ${chromium} and ${nginx} are there`);
+  console.log(`${engines.driverVersion(engine.name)}, ${engine.program} and ${nginx} are there`);
 }

@@ -5,7 +5,7 @@
 // view; the table dealt by the page's calendar second (frozen, so the deal is known from
 // tobimeku_deal_pairs); every pair taken with clicks on the cards; the name field clicked
 // into, and Japanese text put in through an input method (composed, shown while composing,
-// then committed): one wider than the field, cut to what fits when committed, a name too
+// then committed; typed where the engine's driver has no input method): one wider than the field, cut to what fits when committed, a name too
 // long for the record (the warning answered by Enter, the focus back in the field), then
 // one that fits, confirmed with the panel's "ＯＫ". At the continue question the tab is
 // closed at once: the ranking was saved with the name. In a new tab the ranking view
@@ -103,21 +103,31 @@ runBrowserTest('whole_game', async (test) => {
   check(!(await fieldFocused()), 'the name field took the keyboard focus by itself');
   await (await game.page.$(field)).click();
   check(await fieldFocused(), 'the name field clicked into does not have the keyboard focus');
+  // Clicked in its middle, past the invitation's end, the caret goes there: nothing selected.
+  const caret = await game.page.$eval(field, f => [f.selectionStart, f.selectionEnd, f.value.length]);
+  check(
+      caret[0] === caret[2] && caret[1] === caret[2],
+      `a click past the name field's text selected ${caret[0]} to ${caret[1]} of ${caret[2]}`);
 
   // As an input method puts text in: the reading composed (shown in the field while it
   // lasts, however long), then the converted text committed, of which the field keeps what
-  // fits it.
-  const input = await game.page.createCDPSession();
+  // fits it. Where the engine's driver has no input method's calls (engines.js), the
+  // committed text is typed.
+  const inputMethod = test.engine.offers('inputMethod') ? await game.page.createCDPSession() : null;
   const typeName = async (reading, text, kept = text) => {
     await game.page.keyboard.down('Control');
-    await game.page.keyboard.press('KeyA');
+    await game.page.keyboard.press('a');
     await game.page.keyboard.up('Control');
-    await input.send(
-        'Input.imeSetComposition',
-        {text: reading, selectionStart: reading.length, selectionEnd: reading.length});
-    const composing = await game.page.$eval(field, f => f.value);
-    check(composing === reading, `while "${reading}" is composed the field shows "${composing}"`);
-    await input.send('Input.insertText', {text});
+    if (inputMethod) {
+      await inputMethod.send(
+          'Input.imeSetComposition',
+          {text: reading, selectionStart: reading.length, selectionEnd: reading.length});
+      const composing = await game.page.$eval(field, f => f.value);
+      check(composing === reading, `while "${reading}" is composed the field shows "${composing}"`);
+      await inputMethod.send('Input.insertText', {text});
+    } else {
+      await game.page.keyboard.type(text);
+    }
     const value = await game.page.$eval(field, f => f.value);
     check(value === kept, `the name field holds "${value}" after "${text}" was committed`);
   };
