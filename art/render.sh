@@ -100,21 +100,25 @@ done
 web_icons="$art/../platform/web/site/icons"
 mkdir -p "$web_icons"
 cp "$art/icon.svg" "$web_icons/tobimeku.svg"
-# Each PNG recompressed losslessly, as they travel with every visit to the site.
+# Each PNG travels with every visit to the site (the offline cache fetches them all): its
+# colours reduced to a palette that keeps the look (pngquant, alpha edges included), then
+# recompressed losslessly.
+web_png() {  # <source PNG> <site PNG>
+  pngquant --speed 1 --quality 80-95 --strip --force --output "$1.quant.png" "$1"
+  zopflipng -y -m "$1.quant.png" "$2" >/dev/null
+}
 for size in 32 512; do
   rsvg-convert -w "$size" -h "$size" "$art/icon.svg" -o "$tmp/web-icon-$size.png"
-  zopflipng -y -m "$tmp/web-icon-$size.png" "$web_icons/tobimeku-$size.png" >/dev/null
+  web_png "$tmp/web-icon-$size.png" "$web_icons/tobimeku-$size.png"
 done
-# For home screens that cut their own shape (the manifest's maskable icons, the iPhone's
-# apple-touch-icon, 180 pixels): the full-bleed drawing, written without an alpha channel,
-# as the iPhone shows black where an icon is transparent, and in 256 colours, undithered:
-# the felt's gradient keeps its look at half the bytes, which every visit's offline cache
-# fetches.
+# For home screens that cut their own shape (the manifest's maskable icon, the iPhone's
+# apple-touch-icon, 180 pixels): the full-bleed drawing, without an alpha channel, as the
+# iPhone shows black where an icon is transparent.
 for icon in maskable-192:192 apple-touch-180:180; do
   name="${icon%%:*}" size="${icon##*:}"
   rsvg-convert -w "$size" -h "$size" "$art/icon-full-bleed.svg" -o "$tmp/web-icon-$name.png"
-  convert "$tmp/web-icon-$name.png" -alpha off +dither -colors 256 "PNG8:$tmp/web-icon-$name-opaque.png"
-  zopflipng -y -m "$tmp/web-icon-$name-opaque.png" "$web_icons/tobimeku-$name.png" >/dev/null
+  convert "$tmp/web-icon-$name.png" -alpha off "PNG24:$tmp/web-icon-$name-opaque.png"
+  web_png "$tmp/web-icon-$name-opaque.png" "$web_icons/tobimeku-$name.png"
 done
 
 if [[ "${1:-}" == "--review" ]]; then

@@ -19,7 +19,7 @@
 # What is measured, and how:
 #   size          gzip -9 of every file of the site, summed (what a host compressing its
 #                 answers sends; the site's own .gz copies are not counted again), the
-#                 font's share (the whole face's file and the part inside tobimeku.data),
+#                 font's share (the slices' files and the part inside tobimeku.data),
 #                 the zip of scripts/package-web.sh when there is one; against the 6 MB
 #                 promised
 #   start-up      the site served by nginx with the shipped configuration (as the browser
@@ -37,6 +37,10 @@
 #                 frame (Resource Timing), and what nginx served for the whole visit
 #   slow network  one such visit under DevTools' network emulation (1.6 Mbit/s down, 150 ms
 #                 latency), the loading bar sampled every 250 ms
+#   a game        a first visit that plays a whole game and enters a name of kana, and one of
+#                 kanji (bench/web/first_visit.js, on the browser tests' harness): every
+#                 byte nginx sent, when the offline copy was complete against the title,
+#                 and each slice of the font the name needed, from asked for to shown
 #   blends        tobimeku_web_blend_bench (bench/web/blend_bench.cpp, built in the build
 #                 folder with -DTOBIMEKU_WEB_BENCH=ON) in a page of its own, against the
 #                 native tobimeku_bench's ratio_to_memcpy of the same blends, medians over
@@ -161,6 +165,9 @@ node "$figures" startup "$site" "$runs"
 
 section "a first visit over a slow network"
 node "$figures" throttled "$site"
+
+section "a first visit that plays a game: its bytes, the offline copy, the font's slices"
+node "$root/bench/web/first_visit.js" "$site" "$build"
 
 # --- Blends -------------------------------------------------------------------------------
 

@@ -22,7 +22,7 @@ set(site ${CMAKE_BINARY_DIR}/site)
 set(unversioned_site ${CMAKE_BINARY_DIR}/unversioned-site)
 # The Japanese gothic the site ships (Debian's fonts-ipafont-gothic).
 set(TOBIMEKU_WEB_FONT /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf CACHE FILEPATH
-  "The font file the site ships as the game's face")
+  "The font file the site's parts of the game's face are cut from")
 # The page side of the backend, one concept a file: each is a --js-library of the game.
 set(web_page_libraries
   ${CMAKE_SOURCE_DIR}/platform/web/web_page.js
@@ -46,14 +46,18 @@ set(web_session_options ${CMAKE_BINARY_DIR}/web-session.rsp)
 file(WRITE ${web_session_options} "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$TobimekuSession]\n")
 # The calls of web_page.js that suspend the core until the page answers.
 set(web_waiting_calls tobimeku_page_wait tobimeku_page_load_storage tobimeku_page_take_game_lock
-  tobimeku_page_wait_for_whole_font)
+  tobimeku_page_wait_for_slice)
 list(JOIN web_waiting_calls "," web_waiting_list)
 
-# The part of the gothic that draws the game's own texts, for the first download, cut from
-# the whole face with its outlines and hinting as they are, so it draws them exactly as
-# the whole face does, and named as its licence asks of a derived font
-# (scripts/game-font.py). The whole face follows the first frame (web_font.js).
-set(game_font ${CMAKE_BINARY_DIR}/game-font/tobimeku-gothic-part.ttf)
+# The gothic cut for the site (scripts/game-font.py): the part that draws the game's own
+# texts, for the first download, and the rest of what a name can hold in slices the page
+# fetches when a text needs them, with the table of what each holds. Cut with their outlines
+# and hinting as they are, so they draw what they hold exactly as the whole face does, and
+# named as its licence asks of a derived font.
+set(game_font_folder ${CMAKE_BINARY_DIR}/game-font)
+set(game_font ${game_font_folder}/tobimeku-gothic-part.ttf)
+set(game_font_characters ${game_font_folder}/tobimeku-gothic-part.txt)
+set(game_font_table ${game_font_folder}/slices.json)
 set(game_font_folders)
 set(game_font_texts)
 foreach(folder base game gfx effects ranking widgets cards scenes app platform/web)
@@ -62,14 +66,15 @@ foreach(folder base game gfx effects ranking widgets cards scenes app platform/w
     ${CMAKE_SOURCE_DIR}/${folder}/*.h ${CMAKE_SOURCE_DIR}/${folder}/*.js)
   list(APPEND game_font_texts ${texts})
 endforeach()
-add_custom_command(OUTPUT ${game_font}
-  COMMAND ${CMAKE_SOURCE_DIR}/scripts/game-font.py ${TOBIMEKU_WEB_FONT} ${game_font}
+add_custom_command(OUTPUT ${game_font} ${game_font_characters} ${game_font_table}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${game_font_folder}/slices
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/game-font.py ${TOBIMEKU_WEB_FONT} ${game_font_folder}
     ${game_font_folders}
   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/game-font.py ${TOBIMEKU_WEB_FONT} ${game_font_texts}
     ${TOBIMEKU_SOURCE_DATE_STAMP}
-  COMMENT "Cutting the game's own characters from the gothic")
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/game-font)
-add_custom_target(tobimeku_game_font DEPENDS ${game_font})
+  COMMENT "Cutting the gothic into the game's part and the slices")
+file(MAKE_DIRECTORY ${game_font_folder})
+add_custom_target(tobimeku_game_font DEPENDS ${game_font} ${game_font_characters} ${game_font_table})
 
 # The libraries (FreeType, libpng, libjpeg, zlib, and the C library with its allocator and
 # compiler runtime) never reach a call that suspends: they call back into the game only to
@@ -109,7 +114,7 @@ foreach(file ${web_artwork})
 endforeach()
 set_target_properties(tobimeku PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${unversioned_site} SUFFIX .js
   LINK_DEPENDS
-  "${web_page_libraries};${cp932_library};${game_font};${asyncify_remove_list};${web_artwork}")
+  "${web_page_libraries};${cp932_library};${game_font};${game_font_characters};${asyncify_remove_list};${web_artwork}")
 target_link_options(tobimeku PRIVATE
   # The core keeps its blocking calls (the loop, message boxes): Asyncify suspends it
   # while the page runs.
@@ -122,11 +127,12 @@ target_link_options(tobimeku PRIVATE
   -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=[FS,ccall,allocateUTF8]"
   # No eval or new Function: the page's Content-Security-Policy allows neither.
   -sDYNAMIC_EXECUTION=0
-  # The artwork and the game's part of the font, unpacked into the page's file system
-  # before the game starts. (SHELL: keeps each option with its value: CMake drops repeated
-  # options otherwise.)
+  # The artwork and the game's part of the font with the list of its characters, unpacked
+  # into the page's file system before the game starts. (SHELL: keeps each option with its
+  # value: CMake drops repeated options otherwise.)
   ${web_artwork_options}
-  "SHELL:--preload-file ${game_font}@/fonts/game/tobimeku-gothic-part.ttf")
+  "SHELL:--preload-file ${game_font}@/fonts/game/tobimeku-gothic-part.ttf"
+  "SHELL:--preload-file ${game_font_characters}@/fonts/game/tobimeku-gothic-part.txt")
 # The package's UUID from its contents rather than at random (scripts/web-data-uuid.py).
 add_custom_command(TARGET tobimeku POST_BUILD
   COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/web-data-uuid.py ${unversioned_site}/tobimeku.js
@@ -140,11 +146,13 @@ file(GLOB_RECURSE site_files CONFIGURE_DEPENDS RELATIVE ${site_source} ${site_so
 foreach(file ${site_files})
   configure_file(${site_source}/${file} ${unversioned_site}/${file} COPYONLY)
 endforeach()
-# The whole face, which the page fetches after the first frame.
-configure_file(${TOBIMEKU_WEB_FONT} ${unversioned_site}/fonts/ipag.ttf COPYONLY)
+# The site carries the font in parts only (the part in tobimeku.data, the slices in
+# fonts/slices, copied in by the versioning below): a build folder of a version that
+# carried the whole face loses it.
+file(REMOVE ${unversioned_site}/fonts/ipag.ttf)
 # The licences that travel with the site, as text a browser shows: the game's code and
-# artwork, and beside the font the site carries (whole, and in part in tobimeku.data) the
-# IPA Font License, which every copy of the font must come with, and the font's read-me.
+# artwork, and beside the font's parts the IPA Font License, which every copy of them must
+# come with, and the font's read-me.
 configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${unversioned_site}/LICENSE.txt COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/LICENSE-ART ${unversioned_site}/LICENSE-ART.txt COPYONLY)
 set(web_font_docs /usr/share/doc/fonts-ipafont-gothic)
@@ -161,7 +169,7 @@ endforeach()
 # relinks or a file of the page changes; what every browser test serves.
 set(version_site ${CMAKE_SOURCE_DIR}/scripts/version-site.py)
 set(unversioned_files ${unversioned_site}/LICENSE.txt ${unversioned_site}/LICENSE-ART.txt
-  ${unversioned_site}/fonts/LICENSE-IPAfont.txt ${unversioned_site}/fonts/ipag.ttf)
+  ${unversioned_site}/fonts/LICENSE-IPAfont.txt ${game_font_table})
 foreach(file ${site_files})
   list(APPEND unversioned_files ${unversioned_site}/${file})
 endforeach()
@@ -170,6 +178,10 @@ foreach(file ${web_font_readme})
   list(APPEND unversioned_files ${unversioned_site}/fonts/${name})
 endforeach()
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${unversioned_site}/fonts/slices
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${game_font_folder}/slices
+    ${unversioned_site}/fonts/slices
+  COMMAND ${CMAKE_COMMAND} -E copy ${game_font_table} ${unversioned_site}/fonts/slices.json
   COMMAND python3 ${version_site} ${unversioned_site} ${site}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
   DEPENDS tobimeku ${version_site} ${unversioned_files}
@@ -216,7 +228,10 @@ if(BUILD_TESTING)
   target_compile_definitions(tobimeku_scene_frames PRIVATE
     TOBIMEKU_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   target_link_libraries(tobimeku_scene_frames PRIVATE tobimeku_core tobimeku_platform_headless)
-  foreach(program tobimeku_tests tobimeku_deal_pairs tobimeku_scene_frames)
+  # A record file with the names a test gives (tests/web/record_file.cpp).
+  add_executable(tobimeku_record_file tests/web/record_file.cpp)
+  target_link_libraries(tobimeku_record_file PRIVATE tobimeku_core)
+  foreach(program tobimeku_tests tobimeku_deal_pairs tobimeku_scene_frames tobimeku_record_file)
     set_target_properties(${program} PROPERTIES SUFFIX .js
       LINK_DEPENDS "${node_environment};${cp932_library}")
     target_link_options(${program} PRIVATE ${node_program_options})
@@ -237,7 +252,10 @@ if(BUILD_TESTING)
   #     that fires touch events and answers (pointer: coarse), 320 to 390 pixels wide.
   #     Firefox over BiDi emulates the pixels but no touch screen; WebKitGTK's driver
   #     neither, and its window is at least 447 pixels wide.
-  set(single_engine_browser_tests phone:chromium)
+  #   touch_targets: taps (pointer events of a touch pointer) on a screen 320 and 390 pixels
+  #     wide: Chromium and Firefox; WebKitGTK's driver turns a touch into a mouse, and its
+  #     window is too wide.
+  set(single_engine_browser_tests phone:chromium touch_targets:chromium touch_targets:firefox)
   file(GLOB browser_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/browser/*_test.js)
   foreach(engine ${TOBIMEKU_BROWSER_ENGINES})
     add_test(NAME web.browser.packages.${engine}

@@ -45,11 +45,8 @@ std::unique_ptr<Font> Font::Create(std::string_view faceName, std::int32_t pixel
 
 Font::Font(std::string faceName, std::int32_t pixelHeight, platform::FontFile file, void* library,
            void* face)
-    : faceName(std::move(faceName)),
-      pixelHeight(pixelHeight),
-      file(std::move(file)),
-      library(library),
-      face(face) {
+    : faceName(std::move(faceName)), pixelHeight(pixelHeight), library(library) {
+  faces.push_back({std::move(file), face});
   const FT_Face ftFace = static_cast<FT_Face>(face);
   const FT_Size_Metrics& metrics = ftFace->size->metrics;
   if (!FT_IS_SCALABLE(ftFace)) {
@@ -69,7 +66,7 @@ Font::Font(std::string faceName, std::int32_t pixelHeight, platform::FontFile fi
 }
 
 Font::~Font() {
-  FT_Done_Face(static_cast<FT_Face>(face));
+  for (const OpenedFace& opened : faces) FT_Done_Face(static_cast<FT_Face>(opened.face));
   FT_Done_FreeType(static_cast<FT_Library>(library));
 }
 
@@ -82,52 +79,57 @@ std::size_t Font::GlyphKeyHash::operator()(const GlyphKey& key) const {
   return hash;
 }
 
-std::optional<std::uint32_t> Font::GlyphIndex(std::uint16_t code) const {
-  auto known = glyphIndices.find(code);
-  if (known != glyphIndices.end()) return known->second;
-  std::optional<std::uint32_t> index;
+std::optional<Font::GlyphPlace> Font::Place(std::uint16_t code, bool& lasting) const {
+  lasting = true;
+  auto known = places.find(code);
+  if (known != places.end()) return known->second;
+  std::optional<GlyphPlace> place;
   if (std::optional<char32_t> unicode = ShiftJisCharToUnicode(code)) {
-    index = FT_Get_Char_Index(static_cast<FT_Face>(face), FT_ULong(*unicode));
-    // A character the face lacks may be in a fuller face of the same design.
-    if (*index == 0 && TakeFullerFace())
-      index = FT_Get_Char_Index(static_cast<FT_Face>(face), FT_ULong(*unicode));
+    place = GlyphPlace{
+        0, FT_Get_Char_Index(static_cast<FT_Face>(faces.front().face), FT_ULong(*unicode))};
+    // A character the face lacks may be in another face of the same design.
+    if (place->index == 0) {
+      const platform::FontFileFor found = platform::FindFontFileFor(faces.front().file, *unicode);
+      if (std::optional<std::size_t> other = found.file ? FaceAt(*found.file) : std::nullopt) {
+        const FT_UInt index =
+            FT_Get_Char_Index(static_cast<FT_Face>(faces[*other].face), FT_ULong(*unicode));
+        if (index != 0) place = GlyphPlace{*other, index};
+      } else {
+        lasting = !found.mayArriveLater;
+      }
+    }
   }
-  glyphIndices.emplace(code, index);
-  return index;
+  if (lasting) places.emplace(code, place);
+  return place;
 }
 
-bool Font::TakeFullerFace() const {
-  if (fullerFaceAsked) return false;
-  fullerFaceAsked = true;
-  std::optional<platform::FontFile> fuller = platform::FindFullerFontFile(file);
-  if (!fuller) return false;
-  FT_Face replacement = nullptr;
-  if (OpenHostFontFace(static_cast<FT_Library>(library), fuller->path, fuller->faceIndex,
-                       &replacement) != 0 ||
-      FT_Set_Pixel_Sizes(replacement, 0, FT_UInt(pixelHeight)) != 0) {
-    if (replacement) FT_Done_Face(replacement);
-    return false;
+std::optional<std::size_t> Font::FaceAt(const platform::FontFile& file) const {
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    if (faces[i].file.path == file.path && faces[i].file.faceIndex == file.faceIndex) return i;
   }
-  FT_Done_Face(static_cast<FT_Face>(face));
-  face = replacement;
-  file = std::move(*fuller);
-  // Glyph indices belong to one face; the glyphs and advances do not change.
-  glyphIndices.clear();
-  return true;
+  FT_Face opened = nullptr;
+  if (OpenHostFontFace(static_cast<FT_Library>(library), file.path, file.faceIndex, &opened) != 0 ||
+      FT_Set_Pixel_Sizes(opened, 0, FT_UInt(pixelHeight)) != 0) {
+    if (opened) FT_Done_Face(opened);
+    return std::nullopt;
+  }
+  faces.push_back({file, opened});
+  return faces.size() - 1;
 }
 
 std::optional<std::int32_t> Font::Advance(std::uint16_t code) const {
   auto known = advances.find(code);
   if (known != advances.end()) return known->second;
   std::optional<std::int32_t> advance;
-  if (std::optional<std::uint32_t> index = GlyphIndex(code)) {
-    auto* ftFace = static_cast<FT_Face>(face);
+  bool lasting = true;
+  if (std::optional<GlyphPlace> place = Place(code, lasting)) {
+    auto* ftFace = static_cast<FT_Face>(faces[place->face].face);
     FT_Set_Transform(ftFace, nullptr, nullptr);
-    if (FT_Load_Glyph(ftFace, *index, FT_LOAD_DEFAULT) == 0) {
+    if (FT_Load_Glyph(ftFace, place->index, FT_LOAD_DEFAULT) == 0) {
       advance = std::int32_t((ftFace->glyph->advance.x + 32) >> 6);
     }
   }
-  advances.emplace(code, advance);
+  if (lasting) advances.emplace(code, advance);
   return advance;
 }
 
@@ -139,15 +141,16 @@ const GlyphBitmap* Font::Glyph(std::uint16_t code, std::int32_t levels,
   if (glyphs.size() >= kMaxKeptGlyphs) glyphs.clear();
 
   std::optional<GlyphBitmap> glyph;
-  std::optional<std::uint32_t> index = GlyphIndex(code);
-  auto* ftFace = static_cast<FT_Face>(face);
+  bool lasting = true;
+  std::optional<GlyphPlace> place = Place(code, lasting);
+  auto* ftFace = static_cast<FT_Face>(faces[place ? place->face : 0].face);
   FT_Matrix matrix = MatrixOf(transform);
   FT_Set_Transform(ftFace, &matrix, nullptr);
   const bool monochrome = levels == 1;
   // Grey glyphs come from the outlines, as a glyph outline request does; plain text may
   // use a face's own bitmaps.
   const FT_Int32 loadFlags = monochrome ? FT_LOAD_DEFAULT : FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP;
-  if (index && levels > 0 && FT_Load_Glyph(ftFace, *index, loadFlags) == 0 &&
+  if (place && levels > 0 && FT_Load_Glyph(ftFace, place->index, loadFlags) == 0 &&
       FT_Render_Glyph(ftFace->glyph, monochrome ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) ==
           0) {
     const FT_GlyphSlot slot = ftFace->glyph;
@@ -178,6 +181,10 @@ const GlyphBitmap* Font::Glyph(std::uint16_t code, std::int32_t levels,
     glyph = std::move(made);
   }
   FT_Set_Transform(ftFace, nullptr, nullptr);
+  if (!lasting) {
+    passingGlyph = std::move(glyph);
+    return passingGlyph ? &*passingGlyph : nullptr;
+  }
   auto [stored, inserted] = glyphs.emplace(key, std::move(glyph));
   return stored->second ? &*stored->second : nullptr;
 }

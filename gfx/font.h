@@ -50,20 +50,32 @@ class Font {
   const GlyphBitmap* Glyph(std::uint16_t code, std::int32_t levels,
                            const GlyphTransform& transform) const;
 
-  // The FreeType face (FT_Face).
-  void* Face() const { return face; }
+  // The FreeType face (FT_Face) of the face asked for.
+  void* Face() const { return faces.front().face; }
 
  private:
   Font(std::string faceName, std::int32_t pixelHeight, platform::FontFile file, void* library,
        void* face);
 
-  // The face's glyph index of a character; 0 is the face's missing-character glyph.
-  std::optional<std::uint32_t> GlyphIndex(std::uint16_t code) const;
-  // Replaces the face by a fuller one of the same design (platform::FindFullerFontFile),
-  // once; false when there is none. What was rendered stays valid: the fuller face draws
-  // the same glyphs the same way.
-  bool TakeFullerFace() const;
+  // Where a character's glyph lies: a face of `faces` and its glyph index there (0 is the
+  // face's missing-character glyph, a box).
+  struct GlyphPlace {
+    std::size_t face = 0;
+    std::uint32_t index = 0;
+  };
+  // The place of a character's glyph: in the face asked for, or in a face of the same
+  // design that holds what it lacks (platform::FindFontFileFor). Nullopt when the
+  // character has no glyph to give. `lasting` is false when the answer may change: the
+  // face with the character has not arrived yet, and the box stands in for it meanwhile.
+  std::optional<GlyphPlace> Place(std::uint16_t code, bool& lasting) const;
+  // The index in `faces` of the face at `file`, opened at this font's height when it is
+  // new; nullopt when it cannot be opened.
+  std::optional<std::size_t> FaceAt(const platform::FontFile& file) const;
 
+  struct OpenedFace {
+    platform::FontFile file;
+    void* face;  // FT_Face owned by this font
+  };
   struct GlyphKey {
     std::uint16_t code;
     std::int32_t levels;
@@ -78,13 +90,15 @@ class Font {
   std::int32_t pixelHeight;
   std::int32_t ascent = 0;
   std::int32_t descent = 0;
-  mutable platform::FontFile file;  // where the face comes from
-  mutable bool fullerFaceAsked = false;
-  void* library;       // FT_Library owned by this font
-  mutable void* face;  // FT_Face owned by this font
-  // Each character is converted to the face's glyph index once, each glyph rendered once
-  // per level count and transform; what is drawn is the same as rendering it anew.
-  mutable std::unordered_map<std::uint16_t, std::optional<std::uint32_t>> glyphIndices;
+  void* library;  // FT_Library owned by this font
+  // The face asked for first, then those opened for characters it lacks. What one of them
+  // draws, the others draw the same: glyphs never depend on the face they came from.
+  mutable std::vector<OpenedFace> faces;
+  // Each character is placed once, each glyph rendered once per level count and transform;
+  // what is drawn is the same as rendering it anew. A character whose face has not arrived
+  // is kept in none of them: it is asked for again each time.
+  mutable std::unordered_map<std::uint16_t, std::optional<GlyphPlace>> places;
   mutable std::unordered_map<std::uint16_t, std::optional<std::int32_t>> advances;
   mutable std::unordered_map<GlyphKey, std::optional<GlyphBitmap>, GlyphKeyHash> glyphs;
+  mutable std::optional<GlyphBitmap> passingGlyph;  // the last glyph of a face yet to come
 };

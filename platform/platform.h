@@ -235,11 +235,17 @@ struct FontFile {
 // Finds the font file for a face name (Shift-JIS). When no installed font carries that
 // name, falls back to a monospaced Japanese gothic. Empty when there is none at all.
 std::optional<FontFile> FindFontFile(std::string_view faceName);
-// A face of the same design as `file` with more characters, for a text that needs one
-// `file` lacks: in the browser the page's first download carries only the game's own
-// characters and the whole face follows it (this waits for it). The fuller face draws
-// every character the two share exactly as `file` does. Empty when there is none (a
-// desktop's installed face is whole).
-std::optional<FontFile> FindFullerFontFile(const FontFile& file);
+// Where a character `file` lacks may be found: a face of the same design that holds it. In
+// the browser the page's first download carries only the game's own characters, and the
+// rest of what a name can hold comes in slices of the face, fetched when a text needs one
+// (this waits for it, a moment at most). A slice draws every character it holds exactly
+// as the whole face does.
+struct FontFileFor {
+  std::optional<FontFile> file;  // the face that holds the character
+  // None now, but a later call may find one: its slice has not arrived (no network, a
+  // failed or slow download). False when no face of this design holds the character.
+  bool mayArriveLater = false;
+};
+FontFileFor FindFontFileFor(const FontFile& file, char32_t character);
 
 }  // namespace platform

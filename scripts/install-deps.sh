@@ -47,7 +47,7 @@ test_packages=(
   # the whole-program benchmark's start-up probe reads the X server directly
   libx11-dev
   # re-rendering the artwork
-  librsvg2-bin libjpeg-turbo-progs zopfli python3 fonts-mplus fonts-rocknroll
+  librsvg2-bin libjpeg-turbo-progs zopfli pngquant python3 fonts-mplus fonts-rocknroll
 )
 
 windows_packages=(

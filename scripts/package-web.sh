@@ -5,7 +5,7 @@
 #                                  static web host serves it: the page, its loader, the game
 #                                  (tobimeku.<hash>.js, .wasm, .data), the offline cache
 #                                  (sw.js), the manifest and icons, LICENSE.txt,
-#                                  LICENSE-ART.txt, the font's licence in fonts/, and
+#                                  LICENSE-ART.txt, the font's slices and licence in fonts/, and
 #                                  THIRD-PARTY-NOTICES.txt (the libraries linked in, at the
 #                                  versions built); beside each file that compresses well its
 #                                  gzip (.gz)

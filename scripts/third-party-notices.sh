@@ -198,13 +198,14 @@ The Emscripten runtime is emscripten's own JavaScript runtime
 and system library, with musl libc, libc++, libc++abi,
 compiler-rt and the dlmalloc allocator.
 
-The game's text is drawn with the font IPAGothic (IPAゴシック),
-version $(upstream "$font") (Debian package fonts-ipafont-gothic $font),
-served unchanged in fonts/, and with Tobimeku Gothic Part, the
-characters of the game's own texts cut from it and packed into
-tobimeku.data, a derived program of it (fonts/TobimekuGothicPart-
-README.txt). Both are under the IPA Font License Agreement v1.0,
-which comes with the font in fonts/LICENSE-IPAfont.txt.
+The game's text is drawn with parts cut from the font IPAGothic
+(IPAゴシック), version $(upstream "$font") (Debian package
+fonts-ipafont-gothic $font): Tobimeku Gothic Part, the characters
+of the game's own texts, packed into tobimeku.data, and Tobimeku
+Gothic Slice 01 to 70 in fonts/slices/, the rest of what a name can
+hold; derived programs of it (fonts/TobimekuGothicPart-README.txt),
+under the IPA Font License Agreement v1.0, which comes with them
+in fonts/LICENSE-IPAfont.txt.
 EOF
 
   quote_png

@@ -42,7 +42,7 @@ NAMING_SUFFIXES = (".css", ".html", ".webmanifest")
 FILES_MARK = "/* version step: files */ null"
 VERSION_MARK = "/* version step: version */ null"
 # Compressed copies for the files a browser takes compressed, when they gain enough.
-GZIP_SUFFIXES = (".html", ".js", ".css", ".svg", ".wasm", ".data", ".ttf", ".webmanifest", ".txt")
+GZIP_SUFFIXES = (".html", ".js", ".css", ".svg", ".wasm", ".data", ".ttf", ".json", ".webmanifest", ".txt")
 GZIP_SMALLEST = 1024
 GZIP_GAIN = 0.9
 

@@ -502,9 +502,8 @@ async function restFigures(site, seconds) {
       await page.goto(server.url, {waitUntil: 'load'});
       await watched.waitForTitle();
       await watched.pointAt(...restingPoint, false);
-      // The whole face arrives after the first frame: the page is at rest once it has.
-      await waitFor('no whole font', () => page.evaluate(() => performance.getEntriesByType('resource')
-          .some(e => /\/fonts\/ipag\.[0-9a-f]{12}\.ttf$/.test(e.name) && e.responseEnd > 0)), 60000);
+      // The offline cache fills after the first frame: the page is at rest once it has.
+      await page.evaluate(() => navigator.serviceWorker.ready);
       await sleep(2000);
     });
     yardstick = await measureAtRest(seconds, async page => {

@@ -47,7 +47,7 @@ constexpr std::uint32_t kPeriodMs = 50;
 // Each run is repeated: the figures take the median, which also leaves out the first
 // round's compiling of the module's hot paths.
 constexpr int kRounds = 3;
-// The first frame's paint has the page fetch the whole font: the runs begin after it.
+// The first frame's paint has the page register the offline cache: the runs begin after it.
 constexpr std::uint32_t kSettleMs = 1000;
 
 double Now() { return emscripten_get_now(); }

@@ -68,6 +68,6 @@ std::optional<FontFile> FindFontFile(std::string_view faceName) {
 }
 
 // An installed face is whole.
-std::optional<FontFile> FindFullerFontFile(const FontFile&) { return std::nullopt; }
+FontFileFor FindFontFileFor(const FontFile&, char32_t) { return {}; }
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 // Font lookup in the browser: the page has no installed fonts, only those the site ships:
 // the part of the Japanese gothic that draws the game's own texts, in its first download
-// (/fonts/game), and the whole face, which the page puts in /fonts once it has arrived.
-// Run under node, as the tests are, the program sees the machine's own files, where the
-// same gothic is installed whole.
+// (/fonts/game), and the slices with the rest of it, found for the characters the part
+// lacks (platform/web/web_fonts.cpp). Run under node, as the tests are, the program sees
+// the machine's own files, where the same gothic is installed whole.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -21,8 +21,7 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
-constexpr const char* kFontFolders[] = {"/fonts", "/fonts/game",
-                                        "/usr/share/fonts/opentype/ipafont-gothic"};
+constexpr const char* kFontFolders[] = {"/fonts/game", "/usr/share/fonts/opentype/ipafont-gothic"};
 
 struct ShippedFace {
   FontFile file;
@@ -61,25 +60,9 @@ std::vector<ShippedFace> ReadFaces() {
   return faces;
 }
 
-// The faces as the folders hold them now: the whole face arrives while the game runs.
-// The folders are read again only when what they list has changed.
+// The folders never change while the game runs: they are read once.
 const std::vector<ShippedFace>& Faces() {
-  static std::string listed;
-  static std::vector<ShippedFace> faces;
-  std::string listing;
-  for (const char* folder : kFontFolders) {
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-      std::error_code sizeError;
-      listing += entry.path().string() + '\t' +
-                 std::to_string(entry.is_regular_file(sizeError) ? entry.file_size(sizeError) : 0) +
-                 '\n';
-    }
-  }
-  if (faces.empty() || listing != listed) {
-    faces = ReadFaces();
-    listed = std::move(listing);
-  }
+  static const std::vector<ShippedFace> faces = ReadFaces();
   return faces;
 }
 
@@ -88,7 +71,7 @@ const std::vector<ShippedFace>& Faces() {
 std::optional<FontFile> FindFontFile(std::string_view faceName) {
   const std::string wanted = ShiftJisToUtf8(faceName);
   // The face asked for when a folder has it, else the gothic the site ships; of two files
-  // of one face, the one with more glyphs (the whole face once it is there).
+  // of one face, the one with more glyphs.
   const std::vector<ShippedFace>& faces = Faces();
   const ShippedFace* best = nullptr;
   for (const std::string& family : {wanted, std::string("IPAGothic"), std::string()}) {
@@ -102,9 +85,9 @@ std::optional<FontFile> FindFontFile(std::string_view faceName) {
   return std::nullopt;
 }
 
-// The site's page supplies the whole face when its first download carried only part of it
+// The site's page supplies the slices of the face its first download carried only part of
 // (platform/web/web_fonts.cpp). Programs without a page, the tests under node, have the
 // machine's whole face from the start.
-[[gnu::weak]] std::optional<FontFile> FindFullerFontFile(const FontFile&) { return std::nullopt; }
+[[gnu::weak]] FontFileFor FindFontFileFor(const FontFile&, char32_t) { return {}; }
 
 }  // namespace platform

@@ -30,9 +30,13 @@ var LibraryTobimekuField = {
       // The field never scrolls: what would not fit is refused, and of a paste the longest
       // beginning that fits goes in. An input method's composition shows while it lasts
       // and is checked when committed.
+      // What is typed or composed has the slices of the face it needs fetched at once
+      // (web_font.js), for the field and for the game, which draws the name once entered.
       field.addEventListener('input', function(event) {
+        TobimekuFont.want(field.value);
         if (!event.isComposing) self.fit();
       });
+      field.addEventListener('compositionupdate', function() { TobimekuFont.want(field.value); });
       field.addEventListener('compositionend', function() { self.fit(); });
       // As in the desktop's edit field: a click or tap puts the caret where it lands, and
       // what is typed there joins the game's invitation ("名前をここに入力"); reached from
@@ -143,7 +147,7 @@ var LibraryTobimekuField = {
       if (had) TobimekuFit.fit();
     },
   },
-  $TobimekuField__deps: ['$TobimekuPage', '$TobimekuFit'],
+  $TobimekuField__deps: ['$TobimekuPage', '$TobimekuFit', '$TobimekuFont'],
 
   tobimeku_page_create_text_field__deps: ['$TobimekuField'],
   tobimeku_page_create_text_field: function(left, top, width, height, text) {

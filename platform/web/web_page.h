@@ -1,8 +1,9 @@
 // The page around the game: what the web backend asks of the JavaScript side that owns the
 // document (web_page.js and the files it names: menu bar, canvas, message boxes, name
 // field; web_storage.js: the player's folder and one game at a time; web_font.js: the
-// whole font face; web_session.js runs main). Strings cross as UTF-8. The calls marked "waits"
-// suspend the core (Asyncify) and resume it when the page has the answer; the page runs meanwhile.
+// slices of the font face; web_session.js runs main). Strings cross as UTF-8. The calls marked
+// "waits" suspend the core (Asyncify) and resume it when the page has the answer; the page runs
+// meanwhile.
 #pragma once
 
 #include <cstdint>
@@ -63,10 +64,13 @@ void tobimeku_page_save_storage();
 // game does. Waits.
 int tobimeku_page_take_game_lock();
 
-// Starts fetching the whole font face in the background (the first frame is on the
-// screen: nothing the player waits for competes with it any more).
-void tobimeku_page_fetch_whole_font();
-// Puts the whole font face at `path`, fetching it first where it has not arrived yet; 0
-// when it cannot be had (offline without it, a failed download). Waits.
-int tobimeku_page_wait_for_whole_font(const char* path);
+// The first frame is on the screen: the offline cache may fetch the site now, as nothing
+// the player waits for competes with it any more.
+void tobimeku_page_first_frame_drawn();
+// Finds the slice of the game's face that holds `character` (Unicode), fetching it first
+// where it has not arrived (for a moment at most; the fetch goes on after that), and writes
+// the path where it lies in the file system into `path` (`size` bytes). 1 when it is there;
+// 0 when it has not arrived (no network, a failed or slow download: a later call may find
+// it); -1 when no slice holds the character. Waits.
+int tobimeku_page_wait_for_slice(std::uint32_t character, char* path, int size);
 }

@@ -20,7 +20,7 @@ struct BackendState {
   std::int32_t pointerReach = 0;           // of the pointer events now delivered
   int modalDepth = 0;                      // message boxes open; no idle pass meanwhile
   bool quitting = false;
-  bool wholeFontAsked = false;  // the page fetches the whole font after the first frame
+  bool firstFrameDrawn = false;  // the offline cache starts after the first frame
   int exitCode = 0;
 };
 

@@ -72,10 +72,10 @@ void PaintDirty() {
                         rect.right, rect.bottom);
   }
   s.dirty.clear();
-  // The first frame is on its way to the screen: the whole font may follow now.
-  if (view.pixels && !s.wholeFontAsked) {
-    s.wholeFontAsked = true;
-    tobimeku_page_fetch_whole_font();
+  // The first frame is on its way to the screen: the offline cache may follow now.
+  if (view.pixels && !s.firstFrameDrawn) {
+    s.firstFrameDrawn = true;
+    tobimeku_page_first_frame_drawn();
   }
 }
 

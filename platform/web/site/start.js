@@ -265,10 +265,12 @@
       onRuntimeInitialized: function() {
         performance.mark('tobimeku-runtime-initialised');  // for the start-up figures
       },
-      // The offline cache fetches the whole site; the game asks for it once the whole font
-      // face it fetches after the first frame has arrived (web_font.js), so that nothing
-      // competes with the first frame and the cache finds the font in the browser's HTTP
-      // cache instead of downloading it a second time.
+      // A file of this version by its plain name: [name in this version, bytes, hash], or
+      // undefined (the slices of the font, fetched when a text needs them: web_font.js).
+      siteFile: function(path) { return FILES[path]; },
+      // The offline cache fetches the site but the slices of the font, which it keeps as
+      // they are fetched; the game asks for it once its first frame is drawn, so that
+      // nothing competes with the first frame.
       registerOfflineCache: registerOfflineCache,
       onAbort: crash,
     };

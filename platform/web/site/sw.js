@@ -9,6 +9,11 @@
 // is of its own version: a player plays one version or the other, never a mix. The
 // network answers only what no complete version holds.
 //
+// The slices of the font (fonts/slices) are no part of a complete version: a page fetches
+// one only when a text needs one of its characters. The worker keeps each once it has
+// passed through it, checked as the others are, and hands the slices kept for an older
+// version on to the next one that has them.
+//
 // A new version takes over as soon as it is complete, while pages of the version before
 // may still play: the cache of that version stays until the next update, for whatever
 // those pages load later (the icons of a message box), and the next page opened or
@@ -29,6 +34,9 @@ const ours = (name) => name.startsWith('tobimeku') && name.endsWith(' ' + SCOPE)
 // Written into a version's cache last, when every file is in: a cache without it is an
 // install cut short. (No file of a site starts with a dot.)
 const COMPLETE = new URL('.complete', SCOPE).href;
+
+// The files fetched only when a page needs them, by their path from here.
+const onDemand = (path) => path.startsWith('fonts/slices/');
 
 // Names with the content's hash in them (tobimeku.0123456789ab.wasm) hold one content
 // for ever: any version's cache may give them to another.
@@ -88,8 +96,11 @@ self.addEventListener('install', (event) => {
       if (await cache.match(url)) continue;
       const kept = hashedName.test(path) ? await fromAnyVersion(url) : null;
       const body = kept && (await kept.arrayBuffer());
-      await cache.put(url, body && body.byteLength === size ?
-          keptResponse(body, kept.headers) : await download(url, path, size, hash));
+      if (body && body.byteLength === size) {
+        await cache.put(url, keptResponse(body, kept.headers));
+      } else if (!onDemand(path)) {
+        await cache.put(url, await download(url, path, size, hash));
+      }
     }
     await cache.put(COMPLETE, new Response(JSON.stringify({version: VERSION, at: Date.now()})));
     // Whole, it takes over at once: see above.
@@ -135,6 +146,23 @@ function scopePath(request) {
   return decodeURIComponent(url.pathname.slice(scope.pathname.length)) || 'index.html';
 }
 
+// The on-demand files being fetched, by URL: two pages asking at once share one download.
+const fetching = new Map();
+
+// An on-demand file of this version from the server, checked, and kept in this version's
+// cache once whole; an error otherwise.
+function fetchAndKeep(url, path) {
+  if (!fetching.has(url)) {
+    const [size, hash] = FILES[path];
+    fetching.set(url, (async () => {
+      const response = await download(url, path, size, hash);
+      await (await caches.open(CACHE)).put(url, response.clone());
+      return response;
+    })().finally(() => fetching.delete(url)));
+  }
+  return fetching.get(url).then((response) => response.clone());
+}
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
@@ -144,7 +172,10 @@ self.addEventListener('fetch', (event) => {
   if (!mine && !(path !== null && hashedName.test(path))) return;
   event.respondWith((async () => {
     const url = new URL(path, SCOPE).href;
-    const kept = mine ? await (await caches.open(CACHE)).match(url) : await fromAnyVersion(url);
-    return kept || fetch(request);
+    const own = mine ? await (await caches.open(CACHE)).match(url) : null;
+    const kept = own || (hashedName.test(path) ? await fromAnyVersion(url) : null);
+    if (kept) return kept;
+    if (mine && onDemand(path)) return fetchAndKeep(url, path);
+    return fetch(request);
   })());
 });

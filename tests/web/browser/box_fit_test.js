@@ -4,7 +4,8 @@
 // served at 480 high, and at 400 % zoom of a 1280 × 720 window (320 × 180 CSS pixels at
 // four device pixels each). Each time the whole box lies on the screen, its text starts
 // inside its scrolling area (nothing above it out of reach), scrolls to its last line, and
-// its caption and OK button stay in sight.
+// its caption and OK button stay in sight. (An engine whose window cannot be as narrow as a
+// phone, WebKitGTK's, shows the boxes of the screens it can be.)
 const {check, runBrowserTest, sceneFrames} = require('./support');
 
 const screens = [
@@ -73,13 +74,18 @@ runBrowserTest('box_fit', async (test) => {
   await game.waitForTitle(frames.title);
 
   let scrolled = 0;
-  for (const screen of screens) {
+  const shown = screens.filter(s => s.viewport.width >= 447 || test.engine.offers('phoneWidth'));
+  for (const screen of shown) {
     await game.page.setViewport(screen.viewport);
     await game.chooseMenu('ヘルプ(H)', 'バージョン情報(V)');
     const found = await game.waitFor(`${screen.what}: the version box does not fit`, async () => {
       const layout = await boxLayout(game.page);
       if (!layout) return {done: false, seen: 'no box'};
       const faults = layoutFaults(layout);
+      const {width, height} = screen.viewport;
+      if (layout.innerWidth !== width || layout.innerHeight !== height) {
+        faults.push(`the screen is ${layout.innerWidth} × ${layout.innerHeight}, not ${width} × ${height}`);
+      }
       return {done: faults.length === 0, layout, seen: faults.join('; ')};
     }, 10000);
     if (found.layout.scrolls) ++scrolled;
@@ -88,5 +94,6 @@ runBrowserTest('box_fit', async (test) => {
     await game.waitForNoBox();
   }
   // The shortest screens must make the box scroll, or the test shows nothing of that.
-  check(scrolled >= 2, `the version box scrolled on ${scrolled} of ${screens.length} screens`);
+  const short = shown.filter(s => s.viewport.height <= 300).length;
+  check(scrolled >= short, `the version box scrolled on ${scrolled} of ${shown.length} screens`);
 });

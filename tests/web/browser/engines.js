@@ -62,6 +62,10 @@ const facilities = {
   // data in memory only (an ephemeral session), where the worker's process finds none of
   // the page's downloads and asks the server again.
   sharedHttpCache: ['chromium', 'firefox'],
+  // Whether the browser would install the page as an app, and how it reads the manifest:
+  // Chromium says over the DevTools protocol (Page.getInstallabilityErrors,
+  // getAppManifest); Firefox installs no web apps, and WebDriver asks neither.
+  installability: ['chromium'],
   // Whole tables of cases: in the other engines a table runs one row of each kind, to keep
   // CI within its time (load_failures_test.js says which rows).
   wholeTables: ['chromium'],

@@ -1,11 +1,10 @@
 'use strict';
-// The game as an app a phone installs: Chromium finds nothing in the way of installing it;
-// the manifest has its id, description, maskable icons and a phone's and a desktop's
+// The game as an app a phone installs: the manifest has its id, description, maskable icons and a phone's and a desktop's
 // screenshots, each image of the size it claims; the iPhone's home-screen icon
 // (apple-touch-icon) is 180 × 180 and opaque, as the maskable icons are to their corners;
 // the page describes itself for search engines; and the offline cache holds every image
-// the manifest and the page name, so the installed app shows them offline. Chromium's own
-// installability check is asked over the DevTools protocol.
+// the manifest and the page name, so the installed app shows them offline. Where the engine
+// says (Chromium, over the DevTools protocol), it finds nothing in the way of installing.
 const {check, runBrowserTest, sceneFrames} = require('./support');
 const {waitUntilControlled} = require('./site_version');
 
@@ -59,13 +58,15 @@ runBrowserTest('install', async (test) => {
   await game.waitForTitle(frames.title);
   await waitUntilControlled(game);
 
-  const protocol = await game.page.createCDPSession();
-  const {installabilityErrors} = await protocol.send('Page.getInstallabilityErrors');
-  check(
-      installabilityErrors.length === 0,
-      `Chromium would not install the game: ${JSON.stringify(installabilityErrors)}`);
-  const {errors} = await protocol.send('Page.getAppManifest');
-  check(errors.length === 0, `Chromium reads the manifest with errors: ${JSON.stringify(errors)}`);
+  if (test.engine.offers('installability')) {
+    const protocol = await game.page.createCDPSession();
+    const {installabilityErrors} = await protocol.send('Page.getInstallabilityErrors');
+    check(
+        installabilityErrors.length === 0,
+        `the browser would not install the game: ${JSON.stringify(installabilityErrors)}`);
+    const {errors} = await protocol.send('Page.getAppManifest');
+    check(errors.length === 0, `the browser reads the manifest with errors: ${JSON.stringify(errors)}`);
+  }
 
   const {manifest, images, description} = await game.page.evaluate(describeImages);
   check(manifest.id, 'the manifest has no id');

@@ -22,9 +22,8 @@ const {
   describeDifference,
   titleButtons,
   resultOk,
-  slotRect,
-  slotCentre,
 } = require('./support');
+const {takePairs} = require('./whole_game_play');
 
 // Any fixed second deals a known table; this one is 2026-01-01 00:00:00 UTC.
 const second = 1767225600;
@@ -77,17 +76,9 @@ runBrowserTest('whole_game', async (test) => {
 
   // Every pair, card by card: each click shows on its card before the next is made, as a
   // player waits to see the card turn.
-  for (const [index, pair] of pairs.entries()) {
-    for (const slot of pair) {
-      const before = await game.digest(slotRect(slot));
-      await game.click(...slotCentre(slot));
-      await game.waitFor(`card ${slot} (pair ${index + 1} of 14) did not turn`, async () => {
-        const now = await game.digest(slotRect(slot));
-        return {done: now !== before, seen: 'the card as it was'};
-      }, 10000, 50);
-    }
+  await takePairs(game, pairs, async (index) => {
     if (index === 0 || index === 6) await game.shot(`pairs-${index + 1}`);
-  }
+  });
 
   // The cleared table ranks first: the panel with the name field over the first place.
   const field = 'input.name-field';
