@@ -21,20 +21,25 @@ async function takePairs(game, pairs, afterPair = async () => {}) {
   }
 }
 
-// Clicks into the name field and puts `text` in place of what it holds, committed at once.
+// Clicks into the name field and puts `text` in place of what it holds: committed at once
+// as an input method commits it where the engine's driver can (engines.js), else typed.
 async function typeName(game, text) {
   await (await game.page.$(nameField)).click();
   await game.page.keyboard.down('Control');
-  await game.page.keyboard.press('KeyA');
+  await game.page.keyboard.press('a');
   await game.page.keyboard.up('Control');
+  if (!game.test.engine.offers('inputMethod')) {
+    await game.page.keyboard.type(text);
+    return;
+  }
   const input = await game.page.createCDPSession();
   await input.send('Input.insertText', {text});
   await input.detach();
 }
 
 // From the title: a game started and won, `name` entered for its first place and confirmed
-// with "ＯＫ", up to the continue question.
-async function playRankedGame(game, pairs, name) {
+// with "ＯＫ", up to the continue question; beforeName() runs once the name field is there.
+async function playRankedGame(game, pairs, name, beforeName = async () => {}) {
   await game.click(...titleButtons.start);
   await game.waitForSize(800, 600);
   await game.waitForStill();
@@ -44,6 +49,7 @@ async function playRankedGame(game, pairs, name) {
     return {done: there !== null, seen: 'no field'};
   }, 15000);
   await game.waitForStill();
+  await beforeName();
   await typeName(game, name);
   await game.click(...resultOk);
   await game.waitForBox('コンティニュー', 'ゲームを続けますか？');
