@@ -37,8 +37,7 @@
 #                 fade-in (the felt at four points); the bytes transferred before the first
 #                 frame (Resource Timing), and what nginx served for the whole visit
 #   slow network  one such visit under DevTools' network emulation (1.6 Mbit/s down, 150 ms
-#                 latency, the offline cache's worker too), the loading bar sampled every
-#                 250 ms, until the offline copy is complete (its worker takes the page)
+#                 latency), the loading bar sampled every 250 ms
 #   a game        a first visit that plays a whole game and enters a name of kana, and one of
 #                 kanji (bench/web/first_visit.js, on the browser tests' harness): every
 #                 byte nginx sent, when the offline copy was complete against the title,

@@ -249,9 +249,7 @@ function printServed(lines) {
   console.log(`  ${[...byPath].map(([name, s]) => `${s.requests}× ${name}: ${s.bytes}`).join(', ')}`);
 }
 
-// With `untilOffline`, the run goes on after the title until the offline copy is complete
-// (its worker takes the page), and says when on the page's clock.
-async function startupRun(server, {network = null, loadingBar = 0, untilOffline = false} = {}) {
+async function startupRun(server, {network = null, loadingBar = 0} = {}) {
   const browser = await launch();
   try {
     const settledMs = await waitUntilBrowserIdle(browser);
@@ -282,10 +280,7 @@ async function startupRun(server, {network = null, loadingBar = 0, untilOffline 
     });
     const times = await game.waitForTitle(1500, network ? 180000 : 90000);
     const timeline = await game.timeline();
-    const atTitle = server.served().slice(served);
-    const offline = untilOffline ? await waitFor('the offline copy never took the page', () => game.page.evaluate(
-        () => performance.getEntriesByName('figures-offline-ready')[0]?.startTime ?? null), 300000, 200) : null;
-    return {...times, ...timeline, served: atTitle, workers, settledMs, offline};
+    return {...times, ...timeline, served: server.served().slice(served), workers, settledMs};
   } finally {
     await browser.close();
   }
@@ -396,7 +391,7 @@ async function throttledFigures(site) {
   const server = await serveSite(site);
   let result = null;
   try {
-    result = await startupRun(server, {network: slowNetwork, loadingBar: loadingBarMs, untilOffline: true});
+    result = await startupRun(server, {network: slowNetwork, loadingBar: loadingBarMs});
   } finally {
     await server.stop();
   }
@@ -413,10 +408,6 @@ async function throttledFigures(site) {
               `that alone takes ${seconds(1000 * total / slowNetwork.download)}`);
   const still = printLoadingBar(result.loadingBar || []);
   printServed(result.served);
-  console.log(`the offline copy complete (its worker took the page) at ${seconds(result.offline)}, ` +
-              `${seconds(result.offline - steps.title)} after the title at rest`);
-  record('slowOffline', result.offline);
-  record('slowOfflineFromTitle', result.offline - steps.title);
   record('slowFirstWhite', steps.white);
   record('slowTitle', steps.title);
   record('slowBarStill', still);
@@ -880,13 +871,12 @@ const summaryRows = [
   // Measured before the font came in slices, the site's scripts were minified and the
   // game's files were asked for after the loading screen (Lighthouse: median of three).
   // (bench/web/first_visit.js; before: the whole face fetched after the first frame)
-  {what: 'first visit, a game, a kana name', key: 'visit.kana', before: 5.42e6, goal: 1.5e6, show: megabytes},
-  {what: 'first visit, a game, a kanji name', key: 'visit.kanji', before: 5.42e6, show: megabytes},
-  {what: 'title → offline copy (kana), loopback', key: 'offlineFromTitle.kana', before: -2195, goal: 2000,
+  {what: 'first visit, a game, a kana name', key: 'visitKanaBytes', before: 5.42e6, goal: 1.5e6, show: megabytes},
+  {what: 'first visit, a game, a kanji name', key: 'visitKanjiBytes', before: 5.42e6, show: megabytes},
+  {what: 'title → offline copy (kana), loopback', key: 'offlineAfterTitle', before: -2195, goal: 2000,
    show: v => `${fixed(v)} ms`},
-  {what: 'kanji slice: asked → shown (slowest)', key: 'sliceShown.kanji', goal: 300, show: v => `${fixed(v)} ms`},
+  {what: 'a slice: asked for → shown (slowest)', key: 'sliceShown', goal: 300, show: v => `${fixed(v)} ms`},
   {what: 'slow network: navigation → offline', key: 'slowOffline', before: 30400, goal: 12000, show: seconds},
-  {what: 'slow network: title → offline', key: 'slowOfflineFromTitle', before: 22300, show: seconds},
   ...['mobile', 'desktop'].flatMap(preset => [
     ...[['performance', {mobile: 0.77, desktop: 0.97}, {mobile: 0.95, desktop: 1}],
         ['accessibility', {mobile: 1, desktop: 1}, {mobile: 1, desktop: 1}],

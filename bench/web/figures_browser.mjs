@@ -336,14 +336,6 @@ function markCodePageTable() {
   };
 }
 
-// Marks when the offline copy is complete: its worker takes the page (controllerchange)
-// once every file of the version is in its cache (sw.js).
-function markOfflineReady() {
-  if (!navigator.serviceWorker) return;
-  navigator.serviceWorker.addEventListener('controllerchange', () => performance.mark('figures-offline-ready'),
-                                           {once: true});
-}
-
 // Samples the loading bar every intervalMs from the navigation's start until the game's
 // window replaces the loading screen (or the page fails): its value and maximum, or that
 // it shows no amount yet (an indeterminate bar, before the loader has set one).
@@ -378,15 +370,13 @@ export class GamePage {
     });
   }
 
-  // The canvas watcher (watchCanvas), the window's mark (markWindowCreated), the storage's
-  // and the code page table's and the offline copy's marks installed for the next document
-  // of the page; with {loadingBar: ms}, the bar's sampler too.
+  // The canvas watcher (watchCanvas) and the window's mark (markWindowCreated) installed
+  // for the next document of the page; with {loadingBar: ms}, the bar's sampler too.
   async watchNextDocument({loadingBar = 0} = {}) {
     await this.page.evaluateOnNewDocument(watchCanvas, samplePoints, whitePoints.length);
     await this.page.evaluateOnNewDocument(markWindowCreated);
     await this.page.evaluateOnNewDocument(markStorageWaits);
     await this.page.evaluateOnNewDocument(markCodePageTable);
-    await this.page.evaluateOnNewDocument(markOfflineReady);
     if (loadingBar) await this.page.evaluateOnNewDocument(sampleLoadingBar, loadingBar);
   }
 

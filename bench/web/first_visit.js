@@ -140,17 +140,6 @@ runBrowserTest('first_visit', async (test) => {
     await browser.close();
     await server.stop();
   }
-  // The headline figures, for the summary of bench/web_figures.sh (bench/web/figures.mjs).
-  const summary = process.env.TOBIMEKU_FIGURES_SUMMARY;
-  const record = (key, value) => summary && value !== null && Number.isFinite(value) &&
-      fs.appendFileSync(summary, `${JSON.stringify({key, value})}\n`);
-  for (const row of rows) {
-    record(`visit.${row.kind}`, row.bytes);
-    if (row.offlineAt !== null) record(`offlineFromTitle.${row.kind}`, row.offlineAt - row.titleAt);
-    const shownMs = Object.values(row.shown).filter(s => s.shown !== undefined && s.asked !== undefined)
-                        .map(s => s.shown - s.asked);
-    if (shownMs.length) record(`sliceShown.${row.kind}`, Math.max(...shownMs));
-  }
   for (const row of rows) {
     record(row.kind === 'kana' ? 'visitKanaBytes' : 'visitKanjiBytes', row.bytes);
     if (row.kind === 'kana' && row.offlineAt !== null)
