@@ -40,6 +40,10 @@ test_packages=(
   # checking the installed desktop entry (and starting the game from it, as a menu does),
   # metadata, package and formatting
   desktop-file-utils libglib2.0-bin appstream lintian clang-format
+  # the Debian source package (debian/) and its build on a fresh system
+  # (check-source-package.sh), and explaining a difference between two builds
+  # that should be the same (scripts/check-reproducible.sh)
+  debhelper diffoscope debootstrap
   # the whole-program benchmark's start-up probe reads the X server directly
   libx11-dev
   # re-rendering the artwork
