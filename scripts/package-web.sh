@@ -21,6 +21,9 @@ build="$(realpath -m "${1:-$root/build-web}")"
 site="$build/site"
 zip="$build/tobimeku-web.zip"
 
+# The site is laid out afresh: the build copies the page's files into it but never takes
+# one out, so a file the source has dropped would otherwise ride along in the release.
+rm -rf "$build/unversioned-site"
 # Standard output carries only the two paths.
 "$root/scripts/build-web.sh" "$build" -DBUILD_TESTING=OFF >&2
 # The same prefix the build used: the script reuses its complete prefix and prints it.
