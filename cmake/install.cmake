@@ -34,13 +34,14 @@ install(FILES art/icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/sc
   RENAME ${TOBIMEKU_APP_ID}.svg)
 
 # Manual and changelog compressed reproducibly (no name, no time stamp), as packages want.
-foreach(document tobimeku.6 changelog)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${document}.gz
-    COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/data/${document} > ${CMAKE_BINARY_DIR}/${document}.gz
-    DEPENDS ${CMAKE_SOURCE_DIR}/data/${document} VERBATIM)
+foreach(document data/tobimeku.6 debian/changelog)
+  get_filename_component(name ${document} NAME)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}.gz
+    COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/${document} > ${CMAKE_BINARY_DIR}/${name}.gz
+    DEPENDS ${CMAKE_SOURCE_DIR}/${document} VERBATIM)
 endforeach()
 add_custom_target(tobimeku_documents ALL DEPENDS ${CMAKE_BINARY_DIR}/tobimeku.6.gz ${CMAKE_BINARY_DIR}/changelog.gz)
 install(FILES ${CMAKE_BINARY_DIR}/tobimeku.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-install(FILES data/copyright ${CMAKE_BINARY_DIR}/changelog.gz
+install(FILES debian/copyright ${CMAKE_BINARY_DIR}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -71,6 +71,7 @@ add_custom_command(OUTPUT ${game_font} ${game_font_characters} ${game_font_table
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/game-font.py ${TOBIMEKU_WEB_FONT} ${game_font_folder}
     ${game_font_folders}
   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/game-font.py ${TOBIMEKU_WEB_FONT} ${game_font_texts}
+    ${TOBIMEKU_SOURCE_DATE_STAMP}
   COMMENT "Cutting the gothic into the game's part and the slices")
 file(MAKE_DIRECTORY ${game_font_folder})
 add_custom_target(tobimeku_game_font DEPENDS ${game_font} ${game_font_characters} ${game_font_table})
@@ -104,6 +105,13 @@ set_property(TARGET tobimeku PROPERTY RULE_LAUNCH_LINK
 target_link_libraries(tobimeku PRIVATE tobimeku_core tobimeku_platform_web)
 # The artwork goes into tobimeku.data at the link, so a changed picture relinks too.
 file(GLOB web_artwork CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/*.grk)
+# Each file named, in name order: the packager lays a folder out in the order the file
+# system lists it, which differs between copies of the tree.
+set(web_artwork_options)
+foreach(file ${web_artwork})
+  get_filename_component(name ${file} NAME)
+  list(APPEND web_artwork_options "SHELL:--preload-file ${file}@/tobimeku/res/${name}")
+endforeach()
 set_target_properties(tobimeku PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${unversioned_site} SUFFIX .js
   LINK_DEPENDS
   "${web_page_libraries};${cp932_library};${game_font};${game_font_characters};${asyncify_remove_list};${web_artwork}")
@@ -122,10 +130,14 @@ target_link_options(tobimeku PRIVATE
   # The artwork and the game's part of the font with the list of its characters, unpacked
   # into the page's file system before the game starts. (SHELL: keeps each option with its
   # value: CMake drops repeated options otherwise.)
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/res@/tobimeku/res"
+  ${web_artwork_options}
   "SHELL:--preload-file ${game_font}@/fonts/game/tobimeku-gothic-part.ttf"
-  "SHELL:--preload-file ${game_font_characters}@/fonts/game/tobimeku-gothic-part.txt"
-  "SHELL:--exclude-file *.png")
+  "SHELL:--preload-file ${game_font_characters}@/fonts/game/tobimeku-gothic-part.txt")
+# The package's UUID from its contents rather than at random (scripts/web-data-uuid.py).
+add_custom_command(TARGET tobimeku POST_BUILD
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/web-data-uuid.py ${unversioned_site}/tobimeku.js
+    ${unversioned_site}/tobimeku.data
+  VERBATIM)
 
 # The page itself: the HTML, its style and loader, the manifest, the offline cache (sw.js)
 # and the icons, folders and all.
@@ -152,10 +164,13 @@ foreach(file ${web_font_readme})
   configure_file(${file} ${unversioned_site}/fonts/${name} COPYONLY)
 endforeach()
 
-# The deployable site, versioned: hashed names, the version in the page and the offline
-# cache, compressed copies (scripts/version-site.py). Made again whole whenever the game
-# relinks or a file of the page changes; what every browser test serves.
+# The deployable site, versioned: minified scripts with their source maps, hashed names,
+# the version in the page and the offline cache, compressed copies (scripts/version-site.py,
+# with the minifier of scripts/minify). Made again whole whenever the game relinks or a
+# file of the page changes; what every browser test serves.
 set(version_site ${CMAKE_SOURCE_DIR}/scripts/version-site.py)
+set(site_minifier ${CMAKE_SOURCE_DIR}/scripts/minify/minify.mjs
+  ${CMAKE_SOURCE_DIR}/scripts/minify/package-lock.json)
 set(unversioned_files ${unversioned_site}/LICENSE.txt ${unversioned_site}/LICENSE-ART.txt
   ${unversioned_site}/fonts/LICENSE-IPAfont.txt ${game_font_table})
 foreach(file ${site_files})
@@ -172,7 +187,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
   COMMAND ${CMAKE_COMMAND} -E copy ${game_font_table} ${unversioned_site}/fonts/slices.json
   COMMAND python3 ${version_site} ${unversioned_site} ${site}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
-  DEPENDS tobimeku ${version_site} ${unversioned_files}
+  DEPENDS tobimeku ${version_site} ${site_minifier} ${unversioned_files}
   COMMENT "Versioning the site in ${site}" VERBATIM)
 add_custom_target(tobimeku_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)
 

@@ -8,7 +8,7 @@ if(NOT TOBIMEKU_WINDOWS_DEPS)
   message(FATAL_ERROR "The Windows release needs TOBIMEKU_WINDOWS_DEPS: build with scripts/build-windows.sh")
 endif()
 find_program(TOBIMEKU_MAKENSIS makensis REQUIRED)
-find_program(TOBIMEKU_ZIP zip REQUIRED)
+find_program(TOBIMEKU_ZIP zip REQUIRED)  # for scripts/pack-zip.sh
 
 set(release_folder ${CMAKE_BINARY_DIR}/release)
 set(release_zip ${CMAKE_BINARY_DIR}/tobimeku-windows-x64.zip)
@@ -22,14 +22,13 @@ add_custom_command(OUTPUT ${release_folder}/made
   DEPENDS tobimeku ${release_artwork} ${CMAKE_SOURCE_DIR}/scripts/windows-release-folder.sh
     ${CMAKE_SOURCE_DIR}/scripts/third-party-notices.sh ${CMAKE_SOURCE_DIR}/platform/win32/readme-ja.txt
     ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/LICENSE-ART ${TOBIMEKU_WINDOWS_DEPS}/SOURCES
+    ${TOBIMEKU_SOURCE_DATE_STAMP}
   COMMENT "Laying out the Windows release folder"
   VERBATIM)
 
 add_custom_command(OUTPUT ${release_zip}
-  COMMAND ${CMAKE_COMMAND} -E rm -f ${release_zip}
-  COMMAND ${TOBIMEKU_ZIP} -qrX ${release_zip} tobimeku
-  WORKING_DIRECTORY ${release_folder}
-  DEPENDS ${release_folder}/made
+  COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/pack-zip.sh ${release_zip} ${release_folder}/tobimeku
+  DEPENDS ${release_folder}/made ${CMAKE_SOURCE_DIR}/scripts/pack-zip.sh
   COMMENT "Packing tobimeku-windows-x64.zip"
   VERBATIM)
 

@@ -76,6 +76,10 @@ if(BUILD_TESTING)
     set_tests_properties(wine.display.${name} PROPERTIES TIMEOUT 600 RUN_SERIAL ON)
   endforeach()
 
+  # The shipped executable as a reviewer reads it: hardening and manifest, no Wine needed.
+  add_test(NAME windows.executable COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win32/executable_test.sh
+    $<TARGET_FILE:tobimeku> ${release_folder}/tobimeku/tobimeku.exe)
+
   # Tick pacing of the real Win32 loop; needs a display, so it is a tool, not a test.
   add_executable(tobimeku_tick_pacing bench/gtk/tick_pacing.cpp)
   target_link_libraries(tobimeku_tick_pacing PRIVATE tobimeku_core tobimeku_platform_win32)

@@ -8,6 +8,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-web}"
 shift || true
+# One date for whatever the build dates (scripts/lib/source-date.sh).
+. "$root/scripts/lib/source-date.sh"
 # emscripten's tools are node programs that need Debian's node modules.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 deps="$("$root/scripts/build-web-deps.sh" | tail -n 1)"

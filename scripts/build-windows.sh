@@ -9,6 +9,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-windows}"
 shift || true
+# One date for whatever the build dates (scripts/lib/source-date.sh).
+. "$root/scripts/lib/source-date.sh"
 deps="$("$root/scripts/build-windows-deps.sh" | tail -n 1)"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DTOBIMEKU_WINDOWS_DEPS="$deps" "$@" >/dev/null

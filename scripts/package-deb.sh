@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
-# Builds the Debian package of the game, tobimeku_<version>_amd64.deb, in a build folder of
-# its own (the game only, with Debian's hardening flags, and a menu entry that starts it by
-# name, as /usr/games is on every PATH), checks it with lintian when that is installed
-# (scripts/install-deps.sh test installs it), and prints the package's path.
-#   scripts/package-deb.sh [build-dir] [extra cmake arguments...]
+# Builds the Debian package of the game, tobimeku_<version>_amd64.deb, from the source
+# package in debian/, as a distribution builds it: a copy of the source tree in the build
+# folder (scripts/lib/source-tree.sh), built there with dpkg-buildpackage -us -uc: the
+# source package (tobimeku_<version>.dsc and .tar.xz) and the binary ones, after
+# debian/rules' tests. Dated from the commit (scripts/lib/source-date.sh). Checks them with
+# lintian (--pedantic: an error or a warning fails) and prints the package's path.
+#   scripts/package-deb.sh [build-dir]      (default build-deb; DEB_BUILD_OPTIONS=nocheck
+#                                            skips the tests)
+# Needs scripts/install-deps.sh test.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$root/build-deb}"
-shift || true
-CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
-export CXXFLAGS LDFLAGS
-"$root/scripts/build.sh" "$build" -DBUILD_TESTING=OFF -DTOBIMEKU_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
-  -DTOBIMEKU_DESKTOP_EXEC_BY_NAME=ON "$@" >/dev/null
-rm -f "$build"/tobimeku_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
-deb=$(ls "$build"/tobimeku_*_amd64.deb)
-if command -v lintian >/dev/null; then
-  lintian --fail-on error "$deb" >&2
-fi
+build="$(realpath -m "${1:-$root/build-deb}")"
+. "$root/scripts/lib/source-date.sh"
+. "$root/scripts/lib/source-tree.sh"
+version=$(dpkg-parsechangelog -l "$root/debian/changelog" -SVersion)
+source="$build/tobimeku-$version"
+
+rm -rf "$build"/tobimeku_* "$build"/tobimeku-dbgsym_*
+copy_source_tree "$source"
+
+(cd "$source" && dpkg-buildpackage -us -uc -j"$(nproc)") >"$build/build.log" 2>&1 ||
+  { tail -n 40 "$build/build.log" >&2; echo "package build failed: $build/build.log" >&2; exit 1; }
+deb="$build/tobimeku_${version}_amd64.deb"
+lintian --pedantic --fail-on error,warning "$build/tobimeku_${version}_amd64.changes" >&2
 echo "$deb"

@@ -21,6 +21,9 @@ windows_text() {  # file-in file-out
 rm -rf "$out"
 folder="$out/tobimeku"
 mkdir -p "$folder/res"
+# strip dates the executable it writes (the PE header's time stamp): with the source's
+# date (scripts/lib/source-date.sh), not the time of the build.
+. "$root/scripts/lib/source-date.sh"
 x86_64-w64-mingw32-strip -o "$folder/tobimeku.exe" "$binary"
 cp "$root"/res/*.grk "$folder/res/"
 windows_text "$root/platform/win32/readme-ja.txt" "$folder/readme-ja.txt"
@@ -52,6 +55,3 @@ heading() {
 } >"$out/licence-page.raw"
 windows_text "$out/licence-page.raw" "$out/licence-page.txt"
 rm "$out/notices.txt" "$out/licence-page.raw"
-
-# One date for every file, so that the same build packs the same zip.
-find "$folder" -exec touch -d @0 {} +

@@ -25,7 +25,10 @@ const {runBrowserTest, dealPairs, sceneFrames, sleep} = require(path.join(browse
 const {playRankedGame} = require(path.join(browserTests, 'whole_game_play'));
 
 const second = 1767225600;
-const names = {kana: 'とびめくたろう', kanji: '山田太郎'};
+const names = {
+  kana: 'とびめくたろう',
+  kanji: '山田太郎'
+};
 
 // Notes when the offline cache takes the page, before the page's scripts run.
 function watchOfflineCache() {
@@ -35,7 +38,11 @@ function watchOfflineCache() {
   });
 }
 
-const slowNetwork = {download: 1.6e6 / 8, upload: 750e3 / 8, latency: 150};
+const slowNetwork = {
+  download: 1.6e6 / 8,
+  upload: 750e3 / 8,
+  latency: 150
+};
 
 // Slows the offline cache's worker as its page is slowed, once the worker appears.
 function slowWorkers(browser) {
@@ -45,7 +52,9 @@ function slowWorkers(browser) {
       const session = await target.createCDPSession();
       await session.send('Network.enable');
       await session.send('Network.emulateNetworkConditions', {
-        offline: false, latency: slowNetwork.latency, downloadThroughput: slowNetwork.download,
+        offline: false,
+        latency: slowNetwork.latency,
+        downloadThroughput: slowNetwork.download,
         uploadThroughput: slowNetwork.upload,
       });
     } catch (error) {
@@ -80,12 +89,13 @@ runBrowserTest('first_visit', async (test) => {
     const titleAt = await game.page.evaluate(() => performance.now());
     await playRankedGame(game, pairs, name);
     await quietFor(server, 2000);
-    const page = await game.page.evaluate(() => ({
-      offlineAt: window.tobimekuOfflineAt ?? null,
-      marks: performance.getEntriesByType('mark')
-                 .filter(m => m.name.startsWith('tobimeku-slice-'))
-                 .map(m => [m.name, m.startTime]),
-    }));
+    const page =
+        await game.page.evaluate(() => ({
+                                   offlineAt: window.tobimekuOfflineAt ?? null,
+                                   marks: performance.getEntriesByType('mark')
+                                              .filter(m => m.name.startsWith('tobimeku-slice-'))
+                                              .map(m => [m.name, m.startTime]),
+                                 }));
     const bytes = server.served.reduce((sum, line) => sum + Number(line.split(' ')[3] || 0), 0);
     const slices = server.served.filter(line => line.includes('/fonts/slices/'));
     const shown = {};
@@ -93,8 +103,16 @@ runBrowserTest('first_visit', async (test) => {
       const [, step, number] = /^tobimeku-slice-(\w+) (\d+)$/.exec(mark);
       (shown[number] = shown[number] || {})[step] = at;
     }
-    rows.push({kind, name, bytes, requests: server.served.length, slices: slices.length, titleAt,
-               offlineAt: page.offlineAt, shown});
+    rows.push({
+      kind,
+      name,
+      bytes,
+      requests: server.served.length,
+      slices: slices.length,
+      titleAt,
+      offlineAt: page.offlineAt,
+      shown
+    });
     await browser.close();
     await server.stop();
   }
@@ -114,30 +132,39 @@ runBrowserTest('first_visit', async (test) => {
     const offlineAt = await game.page.evaluate(() => window.tobimekuOfflineAt);
     const bytes = server.served.reduce((sum, line) => sum + Number(line.split(' ')[3] || 0), 0);
     record('slowOffline', offlineAt);
-    console.log(`first visit to the title over ${slowNetwork.download * 8 / 1e6} Mbit/s and ` +
-                `${slowNetwork.latency} ms: title at rest ${titleAt.toFixed(0)} ms, offline copy complete ` +
-                `${offlineAt.toFixed(0)} ms after the navigation; ${bytes} bytes served`);
+    console.log(
+        `first visit to the title over ${slowNetwork.download * 8 / 1e6} Mbit/s and ` +
+        `${slowNetwork.latency} ms: title at rest ${
+            titleAt.toFixed(0)} ms, offline copy complete ` +
+        `${offlineAt.toFixed(0)} ms after the navigation; ${bytes} bytes served`);
     await browser.close();
     await server.stop();
   }
   for (const row of rows) {
     record(row.kind === 'kana' ? 'visitKanaBytes' : 'visitKanjiBytes', row.bytes);
-    if (row.kind === 'kana' && row.offlineAt !== null) record('offlineAfterTitle', row.offlineAt - row.titleAt);
+    if (row.kind === 'kana' && row.offlineAt !== null)
+      record('offlineAfterTitle', row.offlineAt - row.titleAt);
     const shownMs = Object.values(row.shown).map(s => s.shown - s.asked).filter(Number.isFinite);
     if (shownMs.length) record('sliceShown', Math.max(...shownMs));
-    console.log(`first visit, a whole game and the name "${row.name}" (${row.kind}): ` +
-                `${row.bytes} bytes in ${row.requests} requests (${(row.bytes / 1e6).toFixed(2)} MB), ` +
-                `${row.slices} of them slices of the font`);
-    console.log(`  navigation → title at rest ${row.titleAt.toFixed(0)} ms, → offline copy complete ` +
-                `${row.offlineAt === null ? 'never' : `${row.offlineAt.toFixed(0)} ms`}` +
-                (row.offlineAt === null ? '' :
-                    ` (${(row.offlineAt - row.titleAt).toFixed(0)} ms from the title)`));
+    console.log(
+        `first visit, a whole game and the name "${row.name}" (${row.kind}): ` +
+        `${row.bytes} bytes in ${row.requests} requests (${(row.bytes / 1e6).toFixed(2)} MB), ` +
+        `${row.slices} of them slices of the font`);
+    console.log(
+        `  navigation → title at rest ${row.titleAt.toFixed(0)} ms, → offline copy complete ` +
+        `${row.offlineAt === null ? 'never' : `${row.offlineAt.toFixed(0)} ms`}` +
+        (row.offlineAt === null ?
+             '' :
+             ` (${(row.offlineAt - row.titleAt).toFixed(0)} ms from the title)`));
     for (const [number, steps] of Object.entries(row.shown)) {
       const took = steps.shown !== undefined && steps.asked !== undefined ?
-          `${(steps.shown - steps.asked).toFixed(0)} ms` : 'not shown';
-      console.log(`  slice ${number}: asked for → shown in the name field ${took}` +
-                  (steps.arrived !== undefined ?
-                       ` (arrived after ${(steps.arrived - steps.asked).toFixed(0)} ms)` : ''));
+          `${(steps.shown - steps.asked).toFixed(0)} ms` :
+          'not shown';
+      console.log(
+          `  slice ${number}: asked for → shown in the name field ${took}` +
+          (steps.arrived !== undefined ?
+               ` (arrived after ${(steps.arrived - steps.asked).toFixed(0)} ms)` :
+               ''));
     }
   }
 }, {limitSeconds: 600});

@@ -12,7 +12,7 @@
 namespace platform::win32 {
 
 // The main window's class: a later start of the game finds the running one by it.
-constexpr wchar_t kWindowClass[] = L"tobimeku";
+constexpr wchar_t kWindowClass[] = L"pelmova.";
 
 // The menu command ids the game uses stay below this; the name field's control id.
 constexpr int kTextFieldControlId = 1000;

@@ -164,8 +164,10 @@ TEST(FolderWritable, AFolderNobodyMayWriteDoesNotCount) {
 #else
   const std::string folder = "/sys";
 #endif
+  // A build's chroot may hold /sys as a plain empty folder, without the kernel's behind it.
   std::error_code error;
-  if (!fs::is_directory(HostFsPath(folder), error)) GTEST_SKIP() << "no " << folder << " here";
+  if (!fs::is_directory(HostFsPath(folder) / "kernel", error))
+    GTEST_SKIP() << "no kernel's " << folder << " here";
   EXPECT_FALSE(CanCreateFilesIn(folder));
 }
 

@@ -44,8 +44,11 @@ runBrowserTest('font_slices', async (test) => {
     const wanted = new Set(names.slice(5 * index, 5 * index + 5).join(''));
     await game.waitFor('the page\'s face lacks slices the names needed', async () => {
       const faces = await game.page.evaluate(
-          () => [...document.fonts].filter(f => f.family.replace(/"/g, '') === 'TobimekuGothic' &&
-                                                f.status === 'loaded').length);
+          () => [...document.fonts]
+                    .filter(
+                        f => f.family.replace(/"/g, '') === 'TobimekuGothic' &&
+                            f.status === 'loaded')
+                    .length);
       // The part, and one slice a character.
       return {done: faces === 1 + wanted.size, seen: `${faces} faces for ${wanted.size} slices`};
     }, 5000);
@@ -53,8 +56,7 @@ runBrowserTest('font_slices', async (test) => {
   const fetched = sliceRequests(server);
   const slices = new Set(fetched.map(line => line.split(' ')[1]));
   check(
-      fetched.length === slices.size,
-      `a slice was fetched more than once: ${fetched.join(', ')}`);
+      fetched.length === slices.size, `a slice was fetched more than once: ${fetched.join(', ')}`);
   const sliceCount = sliceTable(test).length;
   check(
       slices.size === sliceCount,

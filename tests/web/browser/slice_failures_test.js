@@ -1,6 +1,8 @@
 'use strict';
-// Slices of the font that fail to arrive. After a first visit, with the network gone, a
-// whole game is played and a name of kanji from three slices typed: the game goes on, the
+// Slices of the font that fail to arrive. After a first visit a whole game is played; where
+// the engine's driver can compose as an input method does, a kanji composed in the name
+// field has its slice fetched before it is committed. With the network gone, a name of
+// kanji from three other slices is typed: the game goes on, the
 // ranking view draws each of them as the face's missing-glyph box (as the headless
 // backend draws a character no face holds, ∑), and the record keeps the name exactly as
 // typed; back online, a reload draws it right. Then a stored ranking whose names need
@@ -16,8 +18,9 @@ const {
   titleButtons,
 } = require('./support');
 const {readSite, waitUntilControlled} = require('./site_version');
-const {sliceTable, firstCharacter, recordWith} = require('./font_slices');
-const {playRankedGame} = require('./whole_game_play');
+const {sliceTable, firstCharacter, recordWith, sliceRequests: sliceRequestsOf} =
+    require('./font_slices');
+const {nameField, playRankedGame} = require('./whole_game_play');
 
 const second = 1767225600;
 // Code page 932 has it (0x8794), the face does not: every face of the gothic draws its box.
@@ -27,8 +30,7 @@ runBrowserTest('slice_failures', async (test) => {
   const site = readSite(test.siteFolder);
   const slices = sliceTable(test);
   // The kanji slices by their number (slice 01 holds the symbols), and their URL paths.
-  const slicePath = number =>
-      '/' + site.name(slices[number - 1].file);
+  const slicePath = number => '/' + site.name(slices[number - 1].file);
   const kanjiOf = numbers => numbers.map(n => firstCharacter(slices[n - 1])).join('');
   const boxes = text => noGlyph.repeat(Array.from(text).length);
 
@@ -41,10 +43,27 @@ runBrowserTest('slice_failures', async (test) => {
   await game.waitForTitle(frames.title);
   await waitUntilControlled(game);
 
-  // Offline: a whole game, and a name of kanji typed.
-  server.setOffline(true);
+  // A whole game, and offline a name of kanji typed.
   const typed = kanjiOf([2, 20, 50]);
-  await playRankedGame(game, pairs, typed);
+  await playRankedGame(game, pairs, typed, async () => {
+    if (test.engine.offers('inputMethod')) {
+      const composed = kanjiOf([3]);
+      await (await game.page.$(nameField)).click();
+      const input = await game.page.createCDPSession();
+      await input.send(
+          'Input.imeSetComposition', {text: composed, selectionStart: 1, selectionEnd: 1});
+      await game.waitFor(
+          'the slice of a composed kanji was not fetched',
+          async () => ({
+            done: server.served.some(line => line.startsWith(`GET ${slicePath(3)} 200 `)),
+            seen: sliceRequestsOf(server).join(', ') || 'no slice asked for',
+          }),
+          5000);
+      await input.send('Input.insertText', {text: composed});
+      await input.detach();
+    }
+    server.setOffline(true);
+  });
   await game.shot('named-offline');
   await game.clickBoxButton('いいえ(N)');
   await game.waitForTitle(frames.title);

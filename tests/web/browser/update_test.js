@@ -4,10 +4,13 @@
 // differ, but their downloads are cut half-way: the page starts version 1, whole, and so
 // it does offline. Once the network lets version 2 through, it arrives in the background
 // while version 1 plays, and the next reload starts version 2, which then plays offline
-// too. Version 1's cache stays for pages still playing it until version 3 arrives.
+// too. Version 1's cache stays for pages still playing it until version 3 arrives. A slice
+// of the font that version 1 fetched (for a stored name) is handed on from version to
+// version: with version 1's cache gone, offline, the name is still drawn right.
 const fs = require('fs');
 const path = require('path');
-const {check, runBrowserTest, sceneFrames} = require('./support');
+const {check, runBrowserTest, sceneFrames, titleButtons} = require('./support');
+const {sliceTable, firstCharacter, recordWith} = require('./font_slices');
 const {readSite, makeVersion, appendWasmSection, pageVersion, workers, waitUntilControlled} =
     require('./site_version');
 
@@ -62,6 +65,22 @@ runBrowserTest('update', async (test) => {
   await waitForVersion(game, first.version, 'the first visit does not run version 1');
   await waitUntilControlled(game);
   await game.shot('version-1');
+
+  // A stored name whose kanji version 1 fetches a slice for, as its ranking is shown.
+  const record = recordWith(test, [firstCharacter(sliceTable(test)[9])]);
+  const ranking = sceneFrames(test, second, record).ranking;
+  const showRanking = async (stage) => {
+    await game.click(...titleButtons.ranking);
+    await game.waitForStill();
+    await game.shot(stage);
+    await test.expectFrame(game, stage, ranking);
+  };
+  await game.storeFiles({'record.rck': fs.readFileSync(record)});
+  await game.reload();
+  await game.waitForTitle(frames.title);
+  await showRanking('ranking-version-1');
+  await game.reload();
+  await game.waitForTitle(frames.title);
 
   // Version 2 deployed; whichever of its big files the update asks for first is cut.
   server.deploy(next.folder);
@@ -128,4 +147,9 @@ runBrowserTest('update', async (test) => {
   check(
       JSON.stringify(kept) === JSON.stringify([next.version, third.version].sort()),
       `with version 3 running the caches hold versions ${kept.join(', ')}`);
+
+  server.setOffline(true);
+  await game.reload();
+  await game.waitForTitle(frames.title);
+  await showRanking('ranking-version-3-offline');
 });

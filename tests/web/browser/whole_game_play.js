@@ -38,8 +38,8 @@ async function typeName(game, text) {
 }
 
 // From the title: a game started and won, `name` entered for its first place and confirmed
-// with "ＯＫ", up to the continue question.
-async function playRankedGame(game, pairs, name) {
+// with "ＯＫ", up to the continue question; beforeName() runs once the name field is there.
+async function playRankedGame(game, pairs, name, beforeName = async () => {}) {
   await game.click(...titleButtons.start);
   await game.waitForSize(800, 600);
   await game.waitForStill();
@@ -49,6 +49,7 @@ async function playRankedGame(game, pairs, name) {
     return {done: there !== null, seen: 'no field'};
   }, 15000);
   await game.waitForStill();
+  await beforeName();
   await typeName(game, name);
   await game.click(...resultOk);
   await game.waitForBox('コンティニュー', 'ゲームを続けますか？');
