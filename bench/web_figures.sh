@@ -4,9 +4,10 @@
 # step against the scenes' own timing, a first visit over a slow network, the blends' and
 # the present's cost in WebAssembly against the native one, the transitions' and the
 # presents' time on the browser's clock against their design, the page's wake-ups at rest,
-# and a screenshot of every stage; last, each headline figure beside the one measured
-# before the site's first download was made small. Not a test: the figures depend on the
-# machine, and the script fails only when the site does not work.
+# a first visit that plays a whole game (with a kana and with a kanji name: what it
+# transfers, when it plays offline), Lighthouse's scores, and a screenshot of every stage;
+# last, each headline figure beside the one measured before. Not a test: the figures
+# depend on the machine, and the script fails only when the site does not work.
 #
 #   bench/web_figures.sh [--runs N] [--seconds N] [--shots folder] [--native folder] [build folder]
 #     build folder  the browser build holding site/ (default build-web; scripts/build-web.sh)
@@ -53,11 +54,16 @@
 #                 to the pass that finds it over on the page's clock, three rounds; each
 #                 median against its design (steps × period as the timer serves it, or the
 #                 timed fades' duration)
+#   Lighthouse    bench/web/lighthouse.mjs: Lighthouse pinned in bench/web/package.json on
+#                 Debian's Chromium, the site served as above, mobile and desktop presets,
+#                 three runs each and their median: the four scores, LCP, TBT, CLS, Speed
+#                 Index, and the paint the simulation's LCP stands on with the requests it
+#                 counts into it
 #   at rest       callbacks of the page's scheduler (timeouts, intervals, animation frames,
 #                 messages) counted by wrappers installed before the page's scripts, and
 #                 the renderer's time from the DevTools protocol (Performance.getMetrics,
 #                 SystemInfo.getProcessInfo)
-# Needs scripts/install-deps.sh web (emscripten, Chromium, puppeteer-core).
+# Needs scripts/install-deps.sh web (emscripten, Chromium, puppeteer-core, Lighthouse).
 set -euo pipefail
 
 runs=5
@@ -168,6 +174,9 @@ node "$figures" throttled "$site"
 
 section "a first visit that plays a game: its bytes, the offline copy, the font's slices"
 node "$root/bench/web/first_visit.js" "$site" "$build"
+
+section "Lighthouse"
+node "$figures" lighthouse "$site" 3
 
 # --- Blends -------------------------------------------------------------------------------
 

@@ -164,10 +164,13 @@ foreach(file ${web_font_readme})
   configure_file(${file} ${unversioned_site}/fonts/${name} COPYONLY)
 endforeach()
 
-# The deployable site, versioned: hashed names, the version in the page and the offline
-# cache, compressed copies (scripts/version-site.py). Made again whole whenever the game
-# relinks or a file of the page changes; what every browser test serves.
+# The deployable site, versioned: minified scripts with their source maps, hashed names,
+# the version in the page and the offline cache, compressed copies (scripts/version-site.py,
+# with the minifier of scripts/minify). Made again whole whenever the game relinks or a
+# file of the page changes; what every browser test serves.
 set(version_site ${CMAKE_SOURCE_DIR}/scripts/version-site.py)
+set(site_minifier ${CMAKE_SOURCE_DIR}/scripts/minify/minify.mjs
+  ${CMAKE_SOURCE_DIR}/scripts/minify/package-lock.json)
 set(unversioned_files ${unversioned_site}/LICENSE.txt ${unversioned_site}/LICENSE-ART.txt
   ${unversioned_site}/fonts/LICENSE-IPAfont.txt ${game_font_table})
 foreach(file ${site_files})
@@ -184,7 +187,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site.stamp
   COMMAND ${CMAKE_COMMAND} -E copy ${game_font_table} ${unversioned_site}/fonts/slices.json
   COMMAND python3 ${version_site} ${unversioned_site} ${site}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/site.stamp
-  DEPENDS tobimeku ${version_site} ${unversioned_files}
+  DEPENDS tobimeku ${version_site} ${site_minifier} ${unversioned_files}
   COMMENT "Versioning the site in ${site}" VERBATIM)
 add_custom_target(tobimeku_site ALL DEPENDS ${CMAKE_BINARY_DIR}/site.stamp)
 

@@ -14,7 +14,8 @@
 #                                    (build-web-deps.sh, so source packages are enabled as
 #                                    for windows), node for the tests compiled to
 #                                    WebAssembly, Chromium, npm and nginx for the site's
-#                                    tests
+#                                    tests, and the node packages (the tests' drivers, the
+#                                    site's minifier, Lighthouse for the figures)
 # Runs apt through sudo when not root.
 set -euo pipefail
 
@@ -180,13 +181,17 @@ if [ "${#missing[@]}" -gt 0 ]; then
   apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The browser tests' drivers and axe-core, at the versions tests/web/package-lock.json pins,
-# installed when the lock file is newer than what node_modules holds.
+# The node packages, each folder's at the versions its package-lock.json pins, installed
+# when the lock file is newer than what its node_modules holds: the browser tests' drivers
+# and axe-core, the minifier of the site's scripts (scripts/version-site.py), and
+# Lighthouse for the browser's figures (bench/web_figures.sh).
 if [ "$mode" = web ]; then
-  tests_web="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/web"
-  if [ ! -f "$tests_web/node_modules/.package-lock.json" ] ||
-    [ "$tests_web/package-lock.json" -nt "$tests_web/node_modules/.package-lock.json" ]; then
-    echo "Installing the browser tests' node packages"
-    npm ci --prefix "$tests_web" --ignore-scripts --no-audit --no-fund --loglevel=error
-  fi
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  for folder in tests/web scripts/minify bench/web; do
+    if [ ! -f "$root/$folder/node_modules/.package-lock.json" ] ||
+      [ "$root/$folder/package-lock.json" -nt "$root/$folder/node_modules/.package-lock.json" ]; then
+      echo "Installing the node packages of $folder"
+      npm ci --prefix "$root/$folder" --ignore-scripts --no-audit --no-fund --loglevel=error
+    fi
+  done
 fi

@@ -34,11 +34,12 @@ python3 "$root/scripts/version-site.py" "$build/unversioned-site" "$site" >&2
 
 # The offline cache's list (sw.js) and the site must agree: a file served but not listed
 # would be missing to a player offline, and a file listed but not served would make
-# installing the cache fail. The compressed copies are the host's, not the cache's, and
-# each has its file.
+# installing the cache fail. The compressed copies and the scripts' source maps are the
+# host's, not the cache's: each copy has its file, each map a script that names it.
 listed="$(sed -n 's/^const FILES = \(.*\);$/\1/p' "$site/sw.js" |
   python3 -c 'import json, sys; print("\n".join(sorted(json.load(sys.stdin))))' | LC_ALL=C sort)"
-served="$(cd "$site" && find . -type f ! -name sw.js ! -name '*.gz' -printf '%P\n' | LC_ALL=C sort)"
+served="$(cd "$site" && find . -type f ! -name sw.js ! -name '*.gz' ! -name '*.map' -printf '%P\n' |
+  LC_ALL=C sort)"
 unlisted="$(LC_ALL=C comm -23 <(echo "$served") <(echo "$listed"))"
 unserved="$(LC_ALL=C comm -13 <(echo "$served") <(echo "$listed"))"
 [ -z "$unlisted" ] ||
@@ -48,6 +49,9 @@ unserved="$(LC_ALL=C comm -13 <(echo "$served") <(echo "$listed"))"
 orphans="$(cd "$site" && find . -type f -name '*.gz' -printf '%P\n' |
   while read -r packed; do [ -f "${packed%.gz}" ] || echo "$packed"; done)"
 [ -z "$orphans" ] || { echo "compressed copies without their file: ${orphans//$'\n'/ }" >&2; exit 1; }
+unnamed="$(cd "$site" && find . -type f -name '*.map' -printf '%P\n' |
+  while read -r map; do grep -qsF "//# sourceMappingURL=${map##*/}" "$(dirname "$map")"/*.js || echo "$map"; done)"
+[ -z "$unnamed" ] || { echo "source maps no script names: ${unnamed//$'\n'/ }" >&2; exit 1; }
 
 # The zip with one date and fixed modes for every entry, in name order, so that the same
 # site packs the same zip.

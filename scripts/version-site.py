@@ -12,6 +12,12 @@ start.js (a table of the game's files with their sizes and hashes, which it chec
 arrives against), the manifest and the page, whose <html> carries the version and whose
 scripts and style sheet carry their hash for the browser to check (integrity).
 
+Every script (the page's own, the offline cache and the game's runtime tobimeku.js) is
+minified once its content is final (scripts/minify/minify.mjs, terser), so that its hash
+and its name are those of what browsers get. Beside each lies its source map, under a
+hashed name of its own (start.js.<hash>.map), which the script names: developer tools read
+it, the page and the offline cache never ask for it.
+
 sw.js gets the version, a hash over every file of the site, and the list of those files
 with their sizes and hashes: it installs a version only when every one of them arrived
 whole. Beside each file that compresses well lies its gzip (.gz), which a host sends to
@@ -28,6 +34,7 @@ import json
 import os
 import re
 import shutil
+import subprocess
 import sys
 
 # Files whose names stay: what a browser or a host asks for by name.
@@ -42,9 +49,14 @@ NAMING_SUFFIXES = (".css", ".html", ".webmanifest")
 FILES_MARK = "/* version step: files */ null"
 VERSION_MARK = "/* version step: version */ null"
 # Compressed copies for the files a browser takes compressed, when they gain enough.
-GZIP_SUFFIXES = (".html", ".js", ".css", ".svg", ".wasm", ".data", ".ttf", ".json", ".webmanifest", ".txt")
+GZIP_SUFFIXES = (".html", ".js", ".css", ".svg", ".wasm", ".data", ".ttf", ".json", ".webmanifest",
+                 ".txt", ".map")
 GZIP_SMALLEST = 1024
 GZIP_GAIN = 0.9
+# The minifier, and the scripts it minifies.
+MINIFIER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "minify", "minify.mjs")
+SCRIPT_SUFFIX = ".js"
+MAP_SUFFIX = ".map"
 
 
 def fail(message):
@@ -81,6 +93,25 @@ def read_site(folder):
     return files
 
 
+def minify(scripts):
+    """{path: content} of scripts -> {path: (minified content, its source map)}."""
+    request = [{"name": os.path.basename(path), "code": content.decode("utf-8")}
+               for path, content in scripts.items()]
+    try:
+        run = subprocess.run(["node", MINIFIER], input=json.dumps(request).encode("utf-8"),
+                             capture_output=True, check=False)
+    except OSError as error:
+        fail(f"cannot run node for the minifier: {error}")
+    if run.returncode != 0:
+        said = run.stderr.decode("utf-8", "replace").strip()
+        if "ERR_MODULE_NOT_FOUND" in said:
+            said = "terser is not installed: run scripts/install-deps.sh web"
+        fail(f"minifying {', '.join(scripts)}: {said}")
+    answers = json.loads(run.stdout)
+    return {path: (answer["code"].encode("utf-8"), answer["map"].encode("utf-8"))
+            for path, answer in zip(scripts, answers)}
+
+
 def rename_references(content, renamed):
     """The paths of renamed files, quoted or in url(...), replaced by their new names."""
     text = content.decode("utf-8")
@@ -94,6 +125,17 @@ def fill_mark(content, mark, value, path):
     if text.count(mark) != 1:
         fail(f"{path} must hold {mark!r} exactly once")
     return text.replace(mark, value).encode("utf-8")
+
+
+def split_worker(content):
+    """sw.js -> (its code with the lines of the version step's tables left empty, so that
+    its lines keep their numbers; those lines, which must follow its "use strict")."""
+    text = content.decode("utf-8")
+    table = re.compile(r"^const \w+ = /\* version step: \w+ \*/ null;\n", re.M)
+    tables = table.findall(text)
+    if len(tables) != 2 or not re.match(r"(//[^\n]*\n)*'use strict';\n", text):
+        fail("sw.js must start with 'use strict' and hold its two tables, each on a line of its own")
+    return table.sub("\n", text).encode("utf-8"), "".join(tables).encode("utf-8")
 
 
 def mark_page(content, version, written):
@@ -133,28 +175,54 @@ def version_site(source):
         renamed[path] = name
         table[path] = [name, len(content), integrity(content)]
 
+    def minified(scripts, lines_before=0):
+        """{path: content} of final scripts -> {path: minified content naming its map}, the
+        map counting lines_before lines that the caller puts before the minified code."""
+        result = {}
+        for path, (code, source_map) in minify(scripts).items():
+            if lines_before:
+                source_map = json.loads(source_map)
+                source_map["mappings"] = ";" * lines_before + source_map["mappings"]
+                source_map = json.dumps(source_map, ensure_ascii=False).encode("utf-8")
+            map_path = hashed_name(path + MAP_SUFFIX, source_map)
+            written[map_path] = source_map
+            result[path] = code + f"\n//# sourceMappingURL={os.path.basename(map_path)}\n".encode()
+        return result
+
     hashed = [p for p in files if not is_fixed(p) and p != "start.js"]
     # Leaves first, then the style sheets that name them, then the loader that names all.
-    for path in (p for p in hashed if not p.endswith(NAMING_SUFFIXES)):
-        add_hashed(path, files[path])
+    leaves = {p: files[p] for p in hashed if not p.endswith(NAMING_SUFFIXES)}
+    leaves.update(minified({p: c for p, c in leaves.items() if p.endswith(SCRIPT_SUFFIX)}))
+    for path, content in leaves.items():
+        add_hashed(path, content)
     for path in (p for p in hashed if p.endswith(NAMING_SUFFIXES)):
         add_hashed(path, rename_references(files[path], renamed))
-    add_hashed("start.js", fill_mark(files["start.js"], FILES_MARK, compact_json(table), "start.js"))
+    loader = fill_mark(files["start.js"], FILES_MARK, compact_json(table), "start.js")
+    add_hashed("start.js", minified({"start.js": loader})["start.js"])
     for path in (p for p in files if is_fixed(p) and p not in ("sw.js", "index.html")):
         content = files[path]
         written[path] = rename_references(content, renamed) if path.endswith(NAMING_SUFFIXES) else content
 
     # The version covers every file, the page included, whose own hash covers the version
-    # only through the files it names: the page is hashed with its version left empty.
+    # only through the files it names: the page is hashed with its version left empty. The
+    # source maps follow their scripts, and the offline cache leaves them to the server.
+    def listing_of(files):
+        return {path: [len(content), integrity(content)] for path, content in sorted(files.items())
+                if not path.endswith(MAP_SUFFIX)}
+
     unmarked_page = rename_references(files["index.html"], renamed)
-    listing = {path: [len(content), integrity(content)] for path, content in written.items()}
+    listing = listing_of(written)
     listing["index.html"] = [len(unmarked_page), integrity(unmarked_page)]
     version = hashlib.sha256(compact_json(listing).encode()).hexdigest()[:16]
     written["index.html"] = mark_page(unmarked_page, version, written)
 
-    listing = {path: [len(content), integrity(content)] for path, content in sorted(written.items())}
-    worker = fill_mark(files["sw.js"], VERSION_MARK, json.dumps(version), "sw.js")
-    written["sw.js"] = fill_mark(worker, FILES_MARK, compact_json(listing), "sw.js")
+    # The worker's two tables stay lines of their own at its top, where the tests and the
+    # packaging read them; the code after them is minified.
+    worker_code, worker_tables = split_worker(files["sw.js"])
+    worker_tables = fill_mark(worker_tables, VERSION_MARK, json.dumps(version), "sw.js")
+    worker_tables = fill_mark(worker_tables, FILES_MARK, compact_json(listing_of(written)), "sw.js")
+    head = b"'use strict';\n" + worker_tables
+    written["sw.js"] = head + minified({"sw.js": worker_code}, head.count(b"\n"))["sw.js"]
 
     for path, content in list(written.items()):
         if path.endswith(GZIP_SUFFIXES) and len(content) >= GZIP_SMALLEST:

@@ -23,6 +23,10 @@
 //   node bench/web/figures.mjs shots <site> <folder>
 //       a screenshot of every stage: loading, presents, title, the table, a message box,
 //       the ended page (and the title at two device pixels per CSS pixel)
+//   node bench/web/figures.mjs lighthouse <site> <runs>
+//       Lighthouse's mobile and desktop presets, each <runs> times: the four scores and
+//       the performance metrics, and what the simulation counted into the largest
+//       contentful paint (bench/web/lighthouse.mjs)
 //   node bench/web/figures.mjs summary <file>
 //       the figures the others recorded in <file>, each beside the one measured before
 //
@@ -35,6 +39,7 @@ import {
   GamePage, countCallbacks, launch, plainName, processTimes, removeTemporaries, restingPoint, root,
   servePages, serveSite, sleep, startButton, waitFor, waitUntilBrowserIdle,
 } from './figures_browser.mjs';
+import {lighthouseFigures} from './lighthouse.mjs';
 
 // ---------------------------------------------------------------------------------------
 // What the game does by design, from its own source
@@ -845,7 +850,7 @@ async function shotFigures(site, folder) {
 // once it is idle (waitUntilBrowserIdle), which alone makes the first white frame some
 // 100-300 ms sooner on a two-core machine.
 const summaryRows = [
-  {what: 'the whole site, gzip -9', key: 'siteGz', before: 5.44e6, show: megabytes},
+  {what: 'the whole site, gzip -9', key: 'siteGz', before: 5.44e6, goal: 5400145, show: megabytes},
   {what: 'first-frame download, transferred', key: 'firstDownload', before: 5.44e6, goal: 1.5e6, show: megabytes},
   {what: 'navigation → first frame painted', key: 'firstPaint', show: v => `${fixed(v)} ms`},
   {what: 'navigation → first white frame', key: 'firstWhite', before: 1947, goal: 400, show: v => `${fixed(v)} ms`},
@@ -863,6 +868,29 @@ const summaryRows = [
   {what: 'slow network: bar\'s longest still', key: 'slowBarStill',
    show: v => (v > 0 ? `${fixed(v)} ms` : `< ${loadingBarMs} ms`)},
   {what: 'callbacks a second at rest', key: 'restCallbacks', show: v => fixed(v, 2)},
+  // Measured before the font came in slices, the site's scripts were minified and the
+  // game's files were asked for after the loading screen (Lighthouse: median of three).
+  // (bench/web/first_visit.js; before: the whole face fetched after the first frame)
+  {what: 'first visit, a game, a kana name', key: 'visitKanaBytes', before: 5.42e6, goal: 1.5e6, show: megabytes},
+  {what: 'first visit, a game, a kanji name', key: 'visitKanjiBytes', before: 5.42e6, show: megabytes},
+  {what: 'title → offline copy (kana), loopback', key: 'offlineAfterTitle', before: -2195, goal: 2000,
+   show: v => `${fixed(v)} ms`},
+  {what: 'a slice: asked for → shown (slowest)', key: 'sliceShown', goal: 300, show: v => `${fixed(v)} ms`},
+  {what: 'slow network: navigation → offline', key: 'slowOffline', before: 30400, goal: 12000, show: seconds},
+  ...['mobile', 'desktop'].flatMap(preset => [
+    ...[['performance', {mobile: 0.77, desktop: 0.97}, {mobile: 0.95, desktop: 1}],
+        ['accessibility', {mobile: 1, desktop: 1}, {mobile: 1, desktop: 1}],
+        ['best-practices', {mobile: 1, desktop: 1}, {mobile: 1, desktop: 1}],
+        ['seo', {mobile: 0.9, desktop: 0.9}, {mobile: 1, desktop: 1}]].map(([category, before, goal]) => ({
+      what: `Lighthouse ${preset}: ${category}`, key: `lighthouse.${preset}.${category}`, before: before[preset],
+      goal: goal[preset], atLeast: true, show: v => fixed(v, 2),
+    })),
+    {what: `Lighthouse ${preset}: LCP`, key: `lighthouse.${preset}.LCP`, before: preset === 'mobile' ? 6500 : 1161,
+     show: v => `${fixed(v)} ms`},
+    {what: `Lighthouse ${preset}: TBT`, key: `lighthouse.${preset}.TBT`, show: v => `${fixed(v)} ms`},
+    {what: `Lighthouse ${preset}: CLS`, key: `lighthouse.${preset}.CLS`, show: v => fixed(v, 3)},
+    {what: `Lighthouse ${preset}: Speed Index`, key: `lighthouse.${preset}.SI`, show: v => `${fixed(v)} ms`},
+  ]),
 ];
 
 function printSummary(file) {
@@ -887,10 +915,11 @@ function printSummary(file) {
       if (r.before !== undefined) before = r.show(r.before);
       if (value !== undefined) shown = r.show(value);
     }
-    // A goal with a lower bound too is a range the figure must fall in.
+    // A goal with a lower bound too is a range the figure must fall in; a score's goal is
+    // the least it may be.
     const goal = r.goal === undefined ? '' : r.low !== undefined ? `${r.low}–${r.goal}×` :
-                                                                   `≤ ${r.show ? r.show(r.goal) : `${r.goal}×`}`;
-    const within = value <= r.goal && (r.low === undefined || value >= r.low);
+      `${r.atLeast ? '≥' : '≤'} ${r.show ? r.show(r.goal) : `${r.goal}×`}`;
+    const within = r.atLeast ? value >= r.goal : value <= r.goal && (r.low === undefined || value >= r.low);
     const met = r.goal === undefined || value === undefined || Number.isNaN(value) ? '' : within ? 'yes' : 'no';
     console.log(`${r.what.padEnd(42)}${pad(before, 18)}${pad(shown, 18)}${pad(goal, 12)}  ${met}`);
   }
@@ -906,10 +935,12 @@ const commands = {
   blends: () => blendFigures(args[0], args.slice(1)),
   transitions: () => transitionFigures(args[0]),
   shots: () => shotFigures(args[0], args[1] || '/tmp/tobimeku-web-shots'),
+  lighthouse: () => lighthouseFigures(args[0], Number(args[1] || 3), record),
   summary: () => printSummary(args[0]),
 };
 if (!commands[command] || !args[0]) {
-  console.error('usage: node bench/web/figures.mjs startup|throttled|rest|blends|transitions|shots|summary <folder or file> ' +
+  console.error('usage: node bench/web/figures.mjs ' +
+                'startup|throttled|rest|blends|transitions|shots|lighthouse|summary <folder or file> ' +
                 '[argument]');
   process.exit(2);
 }

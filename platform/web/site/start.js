@@ -21,6 +21,8 @@
   var FILES = /* version step: files */ null;
   // A download that receives nothing for this long has stalled.
   var WATCHDOG_MS = 10000;
+  // The longest the downloads wait for the loading screen to reach the screen.
+  var SHOWN_WAIT_MS = 300;
 
   // What happened, then on a line of its own what the player can do.
   var CHECK_AND_RELOAD = '\n接続を確かめて、再読み込みしてください。';
@@ -234,6 +236,30 @@
         });
   }
 
+  // Settles once the loading screen has been on the screen (the page's first contentful
+  // paint), so that its style sheet and scripts have the network to themselves until then
+  // and the player sees the page answer before the game's megabyte of downloads begins.
+  // A hidden page paints nothing, and a browser that times no paint says nothing: both
+  // download at once; a paint slower than SHOWN_WAIT_MS is not waited for longer.
+  function loadingScreenShown() {
+    var observed = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes;
+    if (document.visibilityState !== 'visible' || !observed || observed.indexOf('paint') < 0) {
+      return Promise.resolve();
+    }
+    return new Promise(function(resolve) {
+      var timer = setTimeout(done, SHOWN_WAIT_MS);
+      var observer = new PerformanceObserver(function(list) {
+        if (list.getEntriesByName('first-contentful-paint').length) done();
+      });
+      function done() {
+        clearTimeout(timer);
+        observer.disconnect();
+        resolve();
+      }
+      observer.observe({type: 'paint', buffered: true});
+    });
+  }
+
   function registerOfflineCache() {
     if (!('serviceWorker' in navigator)) return;
     navigator.serviceWorker.register('sw.js').catch(function(error) {
@@ -288,7 +314,7 @@
     document.body.append(script);
   }
 
-  takeWaitingVersion().then(function() {
+  takeWaitingVersion().then(loadingScreenShown).then(function() {
     var names = ['tobimeku.js', 'tobimeku.wasm', 'tobimeku.data'];
     progress.max = names.reduce(function(total, name) { return total + FILES[name][1]; }, 0);
     progress.value = 0;

@@ -76,7 +76,9 @@ runBrowserTest('box_fit', async (test) => {
   let scrolled = 0;
   const shown = screens.filter(s => s.viewport.width >= 447 || test.engine.offers('phoneWidth'));
   for (const screen of shown) {
+    // A change of touch or mobile emulation reloads the page: the game starts again.
     await game.page.setViewport(screen.viewport);
+    await game.waitForTitle(frames.title);
     await game.chooseMenu('ヘルプ(H)', 'バージョン情報(V)');
     const found = await game.waitFor(`${screen.what}: the version box does not fit`, async () => {
       const layout = await boxLayout(game.page);

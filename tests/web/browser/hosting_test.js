@@ -4,9 +4,9 @@
 // one (the bytes unpacking to the file's), a year's lifetime for the hashed names and a
 // check on every use for the rest, and the security headers, error pages included, where
 // nothing is kept; its Content-Security-Policy is the page's own <meta> one with
-// frame-ancestors. scripts/serve-web.sh answers the same. And in the browser the policy
-// holds: the game runs under it, while an inline script or eval is refused, and the tests
-// hear of it.
+// frame-ancestors. scripts/serve-web.sh answers the same, the scripts' source maps
+// included, which each script names. And in the browser the policy holds: the game runs
+// under it, while an inline script or eval is refused, and the tests hear of it.
 const childProcess = require('child_process');
 const fs = require('fs');
 const http = require('http');
@@ -32,6 +32,7 @@ const types = {
   '.png': 'image/png',
   '.webp': 'image/webp',
   '.txt': 'text/plain; charset=utf-8',
+  '.map': 'application/json; charset=utf-8',
 };
 const forever = 'public, max-age=31536000, immutable';
 const hashedName = /\.[0-9a-f]{12}\.[^./]+$/;
@@ -134,7 +135,15 @@ runBrowserTest('hosting', async (test) => {
 
   const nginx = await test.serve();
   const serveWebUrl = await startServeWeb(test, site.folder);
-  const files = [...Object.keys(site.files), 'sw.js'];
+  // The scripts' source maps too, which the offline cache does not keep.
+  const maps = fs.readdirSync(site.folder).filter(name => name.endsWith('.map'));
+  check(maps.length, 'the site holds no source maps beside its scripts');
+  const files = [...Object.keys(site.files), 'sw.js', ...maps];
+  for (const script of files.filter(file => file.endsWith('.js'))) {
+    const named = /\n\/\/# sourceMappingURL=(\S+)\n$/.exec(
+        fs.readFileSync(path.join(site.folder, script), 'utf8'));
+    check(named && maps.includes(named[1]), `${script} names no source map the site holds`);
+  }
   for (const file of files) {
     for (const accept of ['gzip, deflate, br', '']) {
       const fromNginx = await get(nginx.url + file, accept ? {'Accept-Encoding': accept} : {});
