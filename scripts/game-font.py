@@ -152,7 +152,8 @@ def cut(whole, code_points, names, path):
     options.name_languages = ['*']
     # The hinting as it is (the default, said here as the parts rely on it).
     options.hinting = True
-    font = TTFont(whole)
+    # The whole face's dates, not the build's: the same face cuts the same parts.
+    font = TTFont(whole, recalcTimestamp=False)
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=sorted(code_points))
     subsetter.subset(font)

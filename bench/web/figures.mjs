@@ -885,11 +885,13 @@ const summaryRows = [
       what: `Lighthouse ${preset}: ${category}`, key: `lighthouse.${preset}.${category}`, before: before[preset],
       goal: goal[preset], atLeast: true, show: v => fixed(v, 2),
     })),
-    {what: `Lighthouse ${preset}: LCP`, key: `lighthouse.${preset}.LCP`, before: preset === 'mobile' ? 6500 : 1161,
+    {what: `Lighthouse ${preset}: LCP`, key: `lighthouse.${preset}.LCP`, before: preset === 'mobile' ? 6451 : 1121,
      show: v => `${fixed(v)} ms`},
-    {what: `Lighthouse ${preset}: TBT`, key: `lighthouse.${preset}.TBT`, show: v => `${fixed(v)} ms`},
-    {what: `Lighthouse ${preset}: CLS`, key: `lighthouse.${preset}.CLS`, show: v => fixed(v, 3)},
-    {what: `Lighthouse ${preset}: Speed Index`, key: `lighthouse.${preset}.SI`, show: v => `${fixed(v)} ms`},
+    {what: `Lighthouse ${preset}: TBT`, key: `lighthouse.${preset}.TBT`, before: preset === 'mobile' ? 18 : 0,
+     show: v => `${fixed(v)} ms`},
+    {what: `Lighthouse ${preset}: CLS`, key: `lighthouse.${preset}.CLS`, before: 0, show: v => fixed(v, 3)},
+    {what: `Lighthouse ${preset}: Speed Index`, key: `lighthouse.${preset}.SI`, before: preset === 'mobile' ? 1672 : 1290,
+     show: v => `${fixed(v)} ms`},
   ]),
 ];
 
