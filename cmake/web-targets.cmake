@@ -259,11 +259,7 @@ if(BUILD_TESTING)
   #   touch_targets: taps (pointer events of a touch pointer) on a screen 320 and 390 pixels
   #     wide: Chromium and Firefox; WebKitGTK's driver turns a touch into a mouse, and its
   #     window is too wide.
-  #   update: in WebKitGTK's automation mode a version whose first install was cut off
-  #     keeps only what its second install put last, and then serves the page nothing
-  #     offline (found by this test in WebKit, not mended yet).
-  set(browser_tests_in_some_engines phone:chromium touch_targets:chromium touch_targets:firefox
-    update:chromium update:firefox)
+  set(browser_tests_in_some_engines phone:chromium touch_targets:chromium touch_targets:firefox)
   file(GLOB browser_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/browser/*_test.js)
   foreach(engine ${TOBIMEKU_BROWSER_ENGINES})
     add_test(NAME web.browser.packages.${engine}

@@ -1,13 +1,17 @@
 // The offline cache: after the first visit the game plays without a network, and a new
 // version arrives whole or not at all.
 //
-// Each version of the site has a cache of its own, named after the version and the site's
-// path. Installing fetches every file of the version and fails unless each arrives whole
-// and matches its hash; only then does the worker take over, and only then are older
-// versions' caches deleted. A page is answered the page of the worker's version from its
-// cache, and the page names its files by their content's hash, so whatever it asks for
-// is of its own version: a player plays one version or the other, never a mix. The
-// network answers only what no complete version holds.
+// Each attempt to install a version fills a cache of its own, named after the version, the
+// attempt and the site's path. Installing fetches every file of the version and fails
+// unless each arrives whole and matches its hash and reads back whole from the cache; only
+// then is the cache marked complete and does the worker take over, and only then are older
+// versions' caches, and this version's attempts cut short, deleted. A cache that an attempt
+// left incomplete is never written into or read from again: a browser may keep the entries
+// of a cut install in a state that its next install sees but a page does not. A page is
+// answered the page of the worker's version from its cache, and the page names its files
+// by their content's hash, so whatever it asks for is of its own version: a player plays
+// one version or the other, never a mix. The network answers only what no complete
+// version holds.
 //
 // The slices of the font (fonts/slices) are no part of a complete version: a page fetches
 // one only when a text needs one of its characters. The worker keeps each once it has
@@ -27,10 +31,15 @@ const FILES = /* version step: files */ null;
 
 // Caches belong to the whole origin, which may host other sites or another copy of the
 // game in another folder: a name holds this copy's scope, and only this copy's caches are
-// ever deleted (including that of the first offline cache, named "tobimeku-1 <scope>").
+// ever deleted (including that of the first offline cache, named "tobimeku-1 <scope>", and
+// those named "tobimeku <version> <scope>", one per version, before each attempt had its
+// own). A name's second word is its version.
 const SCOPE = self.registration.scope;
-const CACHE = `tobimeku ${VERSION} ${SCOPE}`;
 const ours = (name) => name.startsWith('tobimeku') && name.endsWith(' ' + SCOPE);
+const versionOf = (name) => name.split(' ')[1];
+// A name no other attempt has had.
+const attemptCache = () => `tobimeku ${VERSION} ${Date.now().toString(36)}-${
+  Math.random().toString(36).slice(2, 10)} ${SCOPE}`;
 // Written into a version's cache last, when every file is in: a cache without it is an
 // install cut short. (No file of a site starts with a dot.)
 const COMPLETE = new URL('.complete', SCOPE).href;
@@ -56,10 +65,37 @@ function keptResponse(body, headers) {
   return new Response(body, {status: 200, statusText: 'OK', headers: kept});
 }
 
-// A file by its hashed name from any cache of this copy, or null.
-async function fromAnyVersion(url) {
+// When a cache of this copy was completed; null for an install cut short.
+async function completedAt(name) {
+  const mark = await (await caches.open(name)).match(COMPLETE);
+  return mark ? (await mark.json()).at : null;
+}
+
+// This copy's complete caches, each with when it was completed, the latest first.
+async function completeCaches() {
+  const complete = [];
   for (const name of await caches.keys()) {
     if (!ours(name)) continue;
+    const at = await completedAt(name);
+    if (at !== null) complete.push({name, at});
+  }
+  return complete.sort((a, b) => b.at - a.at);
+}
+
+// The name of this version's complete cache, once there is one (null before): set by the
+// install that completed it, or found again by a worker started later.
+let ownCache = null;
+async function ownCacheName() {
+  if (ownCache === null) {
+    const own = (await completeCaches()).find((kept) => versionOf(kept.name) === VERSION);
+    if (own) ownCache = own.name;
+  }
+  return ownCache;
+}
+
+// A file by its hashed name from any complete cache of this copy, or null.
+async function fromAnyVersion(url) {
+  for (const {name} of await completeCaches()) {
     const kept = await (await caches.open(name)).match(url);
     if (kept) return kept;
   }
@@ -85,46 +121,61 @@ async function download(url, path, size, hash) {
   return fetchWhole('default').catch(() => fetchWhole('reload'));
 }
 
+// Every file of this version but those fetched on demand, read back from `cache`, whole;
+// an error otherwise.
+async function checkWhole(cache) {
+  for (const [path, [size]] of Object.entries(FILES)) {
+    if (onDemand(path)) continue;
+    const kept = await cache.match(new URL(path, SCOPE).href);
+    const bytes = kept ? (await kept.arrayBuffer()).byteLength : null;
+    if (bytes !== size) throw new Error(`${path}: ${bytes} bytes kept where ${size} were put`);
+  }
+}
+
+async function install(name) {
+  const cache = await caches.open(name);
+  // One file after the other: a failure stops the rest. A file with a hashed name that a
+  // complete version already holds is not downloaded again, and those that an attempt cut
+  // short did download mostly come again from the browser's HTTP cache.
+  for (const [path, [size, hash]] of Object.entries(FILES)) {
+    const url = new URL(path, SCOPE).href;
+    const kept = hashedName.test(path) ? await fromAnyVersion(url) : null;
+    const body = kept && (await kept.arrayBuffer());
+    if (body && body.byteLength === size) {
+      await cache.put(url, keptResponse(body, kept.headers));
+    } else if (!onDemand(path)) {
+      await cache.put(url, await download(url, path, size, hash));
+    }
+  }
+  await checkWhole(cache);
+  await cache.put(COMPLETE, new Response(JSON.stringify({version: VERSION, at: Date.now()})));
+}
+
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
-    const cache = await caches.open(CACHE);
-    // One file after the other: a failure stops the rest, and a cache half filled by an
-    // install that was cut off is taken up where it stopped. A file with a hashed name
-    // that another version already holds is not downloaded again.
-    for (const [path, [size, hash]] of Object.entries(FILES)) {
-      const url = new URL(path, SCOPE).href;
-      if (await cache.match(url)) continue;
-      const kept = hashedName.test(path) ? await fromAnyVersion(url) : null;
-      const body = kept && (await kept.arrayBuffer());
-      if (body && body.byteLength === size) {
-        await cache.put(url, keptResponse(body, kept.headers));
-      } else if (!onDemand(path)) {
-        await cache.put(url, await download(url, path, size, hash));
-      }
+    const name = attemptCache();
+    try {
+      await install(name);
+    } catch (error) {
+      await caches.delete(name);
+      throw error;
     }
-    await cache.put(COMPLETE, new Response(JSON.stringify({version: VERSION, at: Date.now()})));
+    ownCache = name;
     // Whole, it takes over at once: see above.
     await self.skipWaiting();
   })());
 });
 
-// When this copy's other caches were completed, by name; null for an install cut short.
-async function completedAt(name) {
-  const mark = await (await caches.open(name)).match(COMPLETE);
-  return mark ? (await mark.json()).at : null;
-}
-
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
-    // The last complete version before this one stays, for its pages still playing.
-    const others = [];
-    for (const name of await caches.keys()) {
-      if (name !== CACHE && ours(name)) others.push({name, at: await completedAt(name)});
-    }
-    const previous = others.filter((other) => other.at !== null)
-        .sort((a, b) => b.at - a.at)[0];
-    await Promise.all(others.filter((other) => other !== previous)
-        .map((other) => caches.delete(other.name)));
+    // The last complete version before this one stays, for its pages still playing; this
+    // version's other attempts, and every other cache of this copy, go.
+    const own = await ownCacheName();
+    const previous = (await completeCaches()).find((kept) => versionOf(kept.name) !== VERSION);
+    const stay = [own, previous && previous.name];
+    await Promise.all((await caches.keys())
+        .filter((name) => ours(name) && !stay.includes(name))
+        .map((name) => caches.delete(name)));
     // Pages opened before this worker was installed use it too, from now on.
     await self.clients.claim();
   })());
@@ -156,7 +207,8 @@ function fetchAndKeep(url, path) {
     const [size, hash] = FILES[path];
     fetching.set(url, (async () => {
       const response = await download(url, path, size, hash);
-      await (await caches.open(CACHE)).put(url, response.clone());
+      const own = await ownCacheName();
+      if (own) await (await caches.open(own)).put(url, response.clone());
       return response;
     })().finally(() => fetching.delete(url)));
   }
@@ -172,7 +224,8 @@ self.addEventListener('fetch', (event) => {
   if (!mine && !(path !== null && hashedName.test(path))) return;
   event.respondWith((async () => {
     const url = new URL(path, SCOPE).href;
-    const own = mine ? await (await caches.open(CACHE)).match(url) : null;
+    const ownName = mine ? await ownCacheName() : null;
+    const own = ownName ? await (await caches.open(ownName)).match(url) : null;
     const kept = own || (hashedName.test(path) ? await fromAnyVersion(url) : null);
     if (kept) return kept;
     if (mine && onDemand(path)) return fetchAndKeep(url, path);
