@@ -63,6 +63,11 @@ build_copy() {  # kind folder [environment...]
   local kind="$1" folder="$2"
   shift 2
   copy_source_tree "$folder/tobimeku"
+  # The node packages a build runs (the site's minifier) are installed beside the tree,
+  # as Debian's packages are outside it, not tracked: the copy uses this tree's.
+  if [ -d "$root/scripts/minify/node_modules" ]; then
+    ln -s "$root/scripts/minify/node_modules" "$folder/tobimeku/scripts/minify/node_modules"
+  fi
   env "$@" bash "$folder/tobimeku/scripts/$(package_script "$kind")" "$folder/build" \
     >"$folder/build.log" 2>&1 ||
     { tail -n 30 "$folder/build.log" >&2; echo "$kind: the build in $folder failed" >&2; return 1; }
