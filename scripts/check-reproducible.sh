@@ -63,9 +63,10 @@ build_copy() {  # kind folder [environment...]
   local kind="$1" folder="$2"
   shift 2
   copy_source_tree "$folder/tobimeku"
-  # The node packages a build runs (the site's minifier) are installed beside the tree,
-  # as Debian's packages are outside it, not tracked: the copy uses this tree's.
-  if [ -d "$root/scripts/minify/node_modules" ]; then
+  # The node packages the site's build runs (its minifier) are installed beside the tree,
+  # as Debian's packages are outside it, not tracked: the copy of the site uses this tree's.
+  # (Only the site's: a source package must hold no link out of its tree.)
+  if [ "$kind" = web ] && [ -d "$root/scripts/minify/node_modules" ]; then
     ln -s "$root/scripts/minify/node_modules" "$folder/tobimeku/scripts/minify/node_modules"
   fi
   env "$@" bash "$folder/tobimeku/scripts/$(package_script "$kind")" "$folder/build" \
