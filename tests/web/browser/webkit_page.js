@@ -22,6 +22,9 @@
 //   one device pixel.
 // - Every command of a session goes through one queue: a command for one page switches to
 //   that page's window first, and no other page's command comes between.
+// - A script sent as the page changes to a new document is never answered: it is found
+//   lost and fails as puppeteer's do (lostScriptCheckMs), and any command unanswered for
+//   long fails naming itself (commandLimitMs).
 
 const childProcess = require('child_process');
 const fs = require('fs');
@@ -104,6 +107,55 @@ function script(fn, args) {
   return {source: `return (${fn}).apply(null, arguments);`, args};
 }
 
+// A driver command unanswered for this long fails, naming itself. WebKitGTK's driver waits
+// as long as the browser takes, so a browser that never answers would otherwise hold the
+// test until its own limit, with nothing said of where it stopped. Longer than any
+// command's own time-out (a script's, 60 s).
+const commandLimitMs = 90000;
+
+// A command as a reader of a failure needs it: its name, and what it runs or opens.
+function describeCommand(command) {
+  const parameters = command.getParameters();
+  const detail = parameters.script || parameters.url || parameters.handle ||
+      (parameters.actions || []).map(source => source.type).join('+');
+  const text = detail ? ` (${String(detail).replace(/\s+/g, ' ').slice(0, 100)})` : '';
+  return `${command.getName()}${text}`;
+}
+
+function limitCommands(driver) {
+  const executor = driver.getExecutor();
+  const execute = executor.execute.bind(executor);
+  executor.execute = command => {
+    let timer;
+    const limit = new Promise((resolve, reject) => {
+      timer = setTimeout(() => reject(new Error(`WebKit's driver did not answer ${
+          describeCommand(command)} within ${commandLimitMs / 1000} s`)), commandLimitMs);
+    });
+    return Promise.race([execute(command), limit]).finally(() => clearTimeout(timer));
+  };
+}
+
+// WebKitGTK's driver never answers a script sent as the page changes to a new document: the
+// old document takes it and is gone before it answers. A script unanswered after
+// `lostScriptCheckMs` is looked for in the page's document (with a probe answered within
+// `probeLimitMs`); one that document never started is lost, and fails at once, as
+// puppeteer's do when a navigation destroys their context, so that a caller waiting for a
+// new document asks again.
+const lostScriptCheckMs = 3000;
+const probeLimitMs = 3000;
+// Where a document keeps the numbers of the scripts it has started.
+const startedScripts = JSON.stringify('tobimeku-test-started-scripts');
+
+// `answer` within `ms`, or an error; an answer after that is dropped.
+function within(answer, ms, what) {
+  answer.catch(() => {});
+  let timer;
+  const limit = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: no answer within ${ms} ms`)), ms);
+  });
+  return Promise.race([answer, limit]).finally(() => clearTimeout(timer));
+}
+
 class Session {
   constructor(driver, program, channelFor, viewport) {
     this.driver = driver;
@@ -114,6 +166,7 @@ class Session {
     this.current = null;
     this.pages = [];
     this.nextTab = 0;
+    this.nextScript = 0;
     this.chrome = null;  // what the window holds besides the page: MiniBrowser's toolbar
   }
 
@@ -163,6 +216,7 @@ async function startSession(driverModule, display, channelFor, viewport) {
                          'webkitgtk:browserOptions': {binary: miniBrowser, args: ['--automation']},
                        })
                        .build();
+    limitCommands(driver);
     await driver.manage().setTimeouts({script: 60000});
     const session = new Session(driver, program, channelFor, viewport);
     session.current = await driver.getWindowHandle();
@@ -179,8 +233,7 @@ class WebKitElement {
     this.element = element;
   }
   evaluate(fn, ...args) {
-    return this.page.run(driver => driver.executeScript(
-        `return (${fn}).apply(null, arguments);`, this.element, ...args));
+    return this.page.execute(`return (${fn}).apply(null, arguments);`, this.element, ...args);
   }
   async boundingBox() {
     const box = await this.evaluate(e => {
@@ -240,6 +293,38 @@ class WebKitPage {
     return this.session.run(this.handle, work);
   }
 
+  // Runs a WebDriver script (a function body) in the page with `args`, and gives its answer.
+  execute(source, ...args) {
+    const number = ++this.session.nextScript;
+    const marked = `(window[${startedScripts}] = window[${startedScripts}] || new Set()).add(${
+        number});
+      return (function() {\n${source}\n}).apply(this, arguments);`;
+    return this.run(driver => {
+      const answer = driver.executeScript(marked, ...args);
+      return Promise.race([answer, this.lostScript(driver, number, answer)]);
+    });
+  }
+
+  // Settles only if the script `number`, whose `answer` is awaited, was lost (see
+  // lostScriptCheckMs): then with an error.
+  async lostScript(driver, number, answer) {
+    let answered = false;
+    answer.then(() => answered = true, () => answered = true);
+    for (;;) {
+      await sleep(lostScriptCheckMs);
+      if (answered) return new Promise(() => {});
+      const started = await within(
+          driver.executeScript(`const started = window[${startedScripts}];
+                                return !!started && started.has(${number});`),
+          probeLimitMs, 'a probe of the page').catch(() => null);
+      if (answered) return new Promise(() => {});
+      if (started === false) {
+        throw new Error(`${this.tab}: Execution context was destroyed, most likely because ` +
+                        'of a navigation (the page went to a new document before its script ran)');
+      }
+    }
+  }
+
   actions(sources) {
     return this.run(driver => driver.execute(
         new (require(path.join(require.resolve('selenium-webdriver'), '../lib/command')).Command)(
@@ -268,7 +353,7 @@ class WebKitPage {
 
   async evaluate(fn, ...args) {
     const {source, args: passed} = script(fn, args);
-    return this.run(driver => driver.executeScript(source, ...passed));
+    return this.execute(source, ...passed);
   }
 
   evaluateOnNewDocument(fn, ...args) {
@@ -325,19 +410,28 @@ class WebKitPage {
 
   // The document's identity: its time origin, which every new document has of its own.
   documentOrigin() {
-    return this.run(driver => driver.executeScript('return performance.timeOrigin;'))
-        .catch(() => null);
+    return this.execute('return performance.timeOrigin;').catch(() => null);
   }
 
   // Waits for a document other than the one of time origin `before` to reach `waitUntil`.
   async waitForDocument(before, waitUntil = 'load', timeout = 30000) {
     const states = waitUntil === 'load' ? ['complete'] : ['interactive', 'complete'];
     const end = timeout ? Date.now() + timeout : Infinity;
+    let seen = 'nothing';
     for (;;) {
-      const now = await this.run(driver => driver.executeScript(
-          'return [performance.timeOrigin, document.readyState];')).catch(() => [before, '']);
+      // While the page changes, a script may find no document to run in: it is asked again.
+      const now = await this.execute('return [performance.timeOrigin, document.readyState];')
+                      .catch(error => {
+                        seen = `the error "${error.message}"`;
+                        return [before, ''];
+                      });
       if (now[0] !== before && states.includes(now[1])) return;
-      if (Date.now() > end) throw new Error(`${this.tab}: no new document within ${timeout} ms`);
+      if (now[1]) {
+        seen = now[0] === before ? `the same document, ${now[1]}` : `a new document, ${now[1]}`;
+      }
+      if (Date.now() > end) {
+        throw new Error(`${this.tab}: no new document within ${timeout} ms; last seen: ${seen}`);
+      }
       await sleep(50);
     }
   }
@@ -352,8 +446,8 @@ class WebKitPage {
       const blank = await this.documentOrigin();
       await this.run(driver => driver.get(`${origin}/.tobimeku-test/blank`));
       await this.waitForDocument(blank);
-      await this.run(driver => driver.executeScript(
-          'sessionStorage.setItem(arguments[0], arguments[1]);', channel.tabKey, this.tab));
+      await this.execute(
+          'sessionStorage.setItem(arguments[0], arguments[1]);', channel.tabKey, this.tab);
       this.origin = origin;
     }
     const before = await this.documentOrigin();
@@ -369,7 +463,7 @@ class WebKitPage {
 
   async setViewport(viewport) {
     const session = this.session;
-    const inner = () => this.run(driver => driver.executeScript('return [innerWidth, innerHeight];'));
+    const inner = () => this.execute('return [innerWidth, innerHeight];');
     await this.run(async driver => {
       const chrome = session.chrome || [0, 0];
       await driver.manage().window().setRect(
@@ -411,18 +505,18 @@ class WebKitPage {
   }
 
   $eval(selector, fn, ...args) {
-    return this.run(driver => driver.executeScript(
+    return this.execute(
         `const e = document.querySelector(arguments[0]);
          if (!e) throw new Error('no element matches ' + arguments[0]);
          return (${fn}).apply(null, [e, ...Array.prototype.slice.call(arguments, 1)]);`,
-        selector, ...args));
+        selector, ...args);
   }
 
   $$eval(selector, fn, ...args) {
-    return this.run(driver => driver.executeScript(
+    return this.execute(
         `return (${fn}).apply(null, [Array.from(document.querySelectorAll(arguments[0])),
                                      ...Array.prototype.slice.call(arguments, 1)]);`,
-        selector, ...args));
+        selector, ...args);
   }
 
   async click(selector) {
