@@ -71,6 +71,23 @@ menu_item() {
   xdotool key "$2"
 }
 
+# Fails when image $1 shows boxes drawn for characters the font lacks (tofu) where text
+# should be: the system's own menus and message boxes draw their Japanese with the fonts
+# the prefix gives them (tests/wine/wine_run.sh). $2 says what the image shows.
+expect_no_tofu() {
+  local boxes
+  boxes=$(convert "$1" -colorspace gray -depth 8 pgm:- | python3 "$source_dir/tests/wine/tofu_boxes.py")
+  [ -z "$boxes" ] || fail "$2 shows $(wc -l <<<"$boxes") boxes for missing glyphs (tofu): $1"
+}
+
+# Keeps the menu bar of the game's window as image $1 and checks that it shows its labels.
+menu_bar_shot() {
+  local size
+  size=$(window_size)
+  import -window "$window" -crop "${size%%x*}x${menu_height}+0+0" +repage "$1"
+  expect_no_tofu "$1" "the menu bar"
+}
+
 # Waits for a message box captioned $1 (a second window when it is the game's own
 # caption) and prints its id.
 wait_for_box() {
