@@ -76,7 +76,7 @@ menu_item() {
 # the prefix gives them (tests/wine/wine_run.sh). $2 says what the image shows.
 expect_no_tofu() {
   local boxes
-  boxes=$(convert "$1" -colorspace gray -depth 8 pgm:- | python3 "$source_dir/tests/wine/tofu_boxes.py")
+  boxes=$(convert "$1" -colorspace gray -depth 8 pgm:- | python3 "$source_dir/tests/wine/tofu/tofu_boxes.py")
   [ -z "$boxes" ] || fail "$2 shows $(wc -l <<<"$boxes") boxes for missing glyphs (tofu): $1"
 }
 

@@ -3,10 +3,10 @@ rendered on a plain background, given as a binary PGM on standard input:
 
     convert shot.png -colorspace gray -depth 8 pgm:- | python3 tofu_boxes.py
 
-prints one line "x y width height" per box found. Such a box is a rectangle outline,
-taller than wide and empty inside: the shape of a missing glyph in the Latin faces Wine
-falls back to. Real glyphs are never all four of these; the one-stroke squares ロ and 口
-are as wide as tall.
+prints one line "x y width height" per box found. Such a box is a closed rectangle
+outline, taller than wide and empty inside: the glyph Wine's Latin faces draw for a
+character they lack. The squares ロ and 口, the real glyphs nearest to it, are no taller
+than wide.
 """
 
 import sys
