@@ -128,13 +128,11 @@ while IFS='|' read -r -u 3 locale windows_folder keeps; do
   WAIT_TRIES=300 wait_until title_shown || fail "the title never came"
   sleep 1
   import -window root "$screens/$number-title.png"
-  menu_bar_shot "$screens/$number-menu_bar.png"
+  menu_bar_shot "$number-menu_bar"
 
   menu_item g q
   question=$(wait_for_box "トビメク") || fail "the game menu's quit did not ask"
-  sleep 0.5
-  import -window "$question" "$screens/$number-quit_question.png"
-  expect_no_tofu "$screens/$number-quit_question.png" "the quit question"
+  box_shot "$question" "$number-quit_question"
   answer_box "$question" Return
   expect_clean_exit "Yes"
   stop_wine

@@ -8,7 +8,8 @@
 #
 # It is started from another folder, as a shortcut would, so it must find its own. The
 # screenshots stay in <build>/wine-screens for a look (Japanese text, not boxes, in the
-# picture, the menu and the question box).
+# picture, the menu and the question box; the menu bar and the question are checked for
+# boxes).
 set -euo pipefail
 binary="$1"
 source_dir="$2"
@@ -45,6 +46,7 @@ shot presents
 WAIT_TRIES=300 wait_until green_dominates 20 460 || fail "the title never came"
 sleep 1
 shot title
+menu_bar_shot menu_bar
 
 # The start button opens the 800 × 600 table; its cards show their red backs.
 press 320 184
@@ -71,6 +73,7 @@ xdotool mousemove --window "$window" 30 $((menu_height + 27)) click 1
 question=$(wait_for_box "トビメク") || fail "quit did not ask the question"
 sleep 1
 shot question
+box_shot "$question" question_box
 answer_box "$question" Return
 expect_clean_exit "Yes"
 [ -s "$work/record.rck" ] || fail "record.rck was not written"

@@ -3,6 +3,7 @@
 #   binary      the tobimeku.exe of the build
 #   source_dir  the source folder
 #   prefix      the build's Wine prefix
+#   screens     the folder the screenshots stay in
 
 # Wine's desktop process belongs to the display its server was started with: no server of
 # another test is reused, and ours ends with our display (these tests run alone).
@@ -80,12 +81,25 @@ expect_no_tofu() {
   [ -z "$boxes" ] || fail "$2 shows $(wc -l <<<"$boxes") boxes for missing glyphs (tofu): $1"
 }
 
-# Keeps the menu bar of the game's window as image $1 and checks that it shows its labels.
+# Keeps the menu bar of the game's window as $1.png and checks that it shows its labels,
+# in real glyphs.
 menu_bar_shot() {
   local size
   size=$(window_size)
-  import -window "$window" -crop "${size%%x*}x${menu_height}+0+0" +repage "$1"
-  expect_no_tofu "$1" "the menu bar"
+  import -window "$window" -crop "${size%%x*}x${menu_height}+0+0" +repage "$screens/$1.png"
+  [ "$(text_lines "$screens/$1.png" 0 0 "${size%%x*}" "$menu_height")" -ge 1 ] ||
+    fail "the menu bar shows no labels"
+  expect_no_tofu "$screens/$1.png" "the menu bar"
+}
+
+# Keeps box $1 as $2.png and checks that it holds text, in real glyphs.
+box_shot() {
+  local x y w h
+  sleep 0.5
+  read -r x y w h < <(window_geometry "$1")
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$screens/$2.png"
+  [ "$(text_lines "$screens/$2.png" 0 0 "$w" $((h * 2 / 3)))" -ge 1 ] || fail "box $2 shows no text"
+  expect_no_tofu "$screens/$2.png" "box $2"
 }
 
 # Waits for a message box captioned $1 (a second window when it is the game's own
