@@ -9,7 +9,7 @@
 # It is started from another folder, as a shortcut would, so it must find its own. The
 # screenshots stay in <build>/wine-screens for a look (Japanese text, not boxes, in the
 # picture, the menu and the question box; the menu bar and the question are checked for
-# boxes).
+# boxes, and so is the open game menu).
 set -euo pipefail
 binary="$1"
 source_dir="$2"
@@ -25,6 +25,14 @@ stop_wine
 
 red_dominates() { local r g b; IFS=, read -r r g b <<<"$(client_pixel "$1" "$2")"; [ "$r" -gt $((g + 60)) ] && [ "$r" -gt $((b + 60)) ]; }
 shot() { import -window root "$screens/$1.png"; }
+# The open menu: the game's visible window that has no title.
+menu_popup() {
+  local id
+  for id in $(xdotool search --onlyvisible --class tobimeku.exe 2>/dev/null); do
+    [ -z "$(xdotool getwindowname "$id")" ] && { echo "$id"; return 0; }
+  done
+  return 1
+}
 
 start_display
 setup_game_folder
@@ -69,6 +77,11 @@ shot card
 xdotool mousemove --window "$window" 20 $((menu_height / 2)) click 1
 sleep 1
 shot menu
+popup=$(menu_popup) || fail "the game menu did not open"
+import -window "$popup" "$screens/menu_popup.png"
+[ "$(text_lines "$screens/menu_popup.png" 0 0 "$(identify -format %w "$screens/menu_popup.png")" \
+  "$(identify -format %h "$screens/menu_popup.png")")" -ge 2 ] || fail "the game menu shows no items"
+expect_no_tofu "$screens/menu_popup.png" "the game menu"
 xdotool mousemove --window "$window" 30 $((menu_height + 27)) click 1
 question=$(wait_for_box "トビメク") || fail "quit did not ask the question"
 sleep 1
