@@ -25,11 +25,16 @@ stop_wine
 
 red_dominates() { local r g b; IFS=, read -r r g b <<<"$(client_pixel "$1" "$2")"; [ "$r" -gt $((g + 60)) ] && [ "$r" -gt $((b + 60)) ]; }
 shot() { import -window root "$screens/$1.png"; }
-# The open menu: the game's visible window that has no title.
-menu_popup() {
-  local id
+# Keeps the open menu, the game's visible window that has no title, as $1.png once it
+# shows $2 items or more.
+menu_popup_shot() {
+  local id w h
   for id in $(xdotool search --onlyvisible --class tobimeku.exe 2>/dev/null); do
-    [ -z "$(xdotool getwindowname "$id")" ] && { echo "$id"; return 0; }
+    [ -z "$(xdotool getwindowname "$id")" ] || continue
+    import -window "$id" "$screens/$1.png" 2>/dev/null || return 1
+    read -r w h < <(identify -format '%w %h\n' "$screens/$1.png")
+    [ "$(text_lines "$screens/$1.png" 0 0 "$w" "$h")" -ge "$2" ]
+    return
   done
   return 1
 }
@@ -77,10 +82,7 @@ shot card
 xdotool mousemove --window "$window" 20 $((menu_height / 2)) click 1
 sleep 1
 shot menu
-popup=$(menu_popup) || fail "the game menu did not open"
-import -window "$popup" "$screens/menu_popup.png"
-[ "$(text_lines "$screens/menu_popup.png" 0 0 "$(identify -format %w "$screens/menu_popup.png")" \
-  "$(identify -format %h "$screens/menu_popup.png")")" -ge 2 ] || fail "the game menu shows no items"
+WAIT_TRIES=50 wait_until menu_popup_shot menu_popup 2 || fail "the game menu did not show its items"
 expect_no_tofu "$screens/menu_popup.png" "the game menu"
 xdotool mousemove --window "$window" 30 $((menu_height + 27)) click 1
 question=$(wait_for_box "トビメク") || fail "quit did not ask the question"
