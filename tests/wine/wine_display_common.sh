@@ -92,13 +92,19 @@ menu_bar_shot() {
   expect_no_tofu "$screens/$1.png" "the menu bar"
 }
 
-# Keeps box $1 as $2.png and checks that it holds text, in real glyphs.
-box_shot() {
+# Keeps box $1 as $2.png; true once it shows text.
+box_shows_text() {
   local x y w h
-  sleep 0.5
   read -r x y w h < <(window_geometry "$1")
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "$screens/$2.png"
-  [ "$(text_lines "$screens/$2.png" 0 0 "$w" $((h * 2 / 3)))" -ge 1 ] || fail "box $2 shows no text"
+  [ "$(text_lines "$screens/$2.png" 0 0 "$w" $((h * 2 / 3)))" -ge 1 ]
+}
+
+# Keeps box $1 as $2.png and checks that it holds text (a loaded machine may draw it
+# late), in real glyphs.
+box_shot() {
+  sleep 0.5
+  WAIT_TRIES=30 wait_until box_shows_text "$1" "$2" || fail "box $2 shows no text"
   expect_no_tofu "$screens/$2.png" "box $2"
 }
 
