@@ -76,6 +76,10 @@ if(BUILD_TESTING)
     set_tests_properties(wine.display.${name} PROPERTIES TIMEOUT 600 RUN_SERIAL ON)
   endforeach()
 
+  # The finder of the boxes drawn for missing glyphs, which the display tests above use on
+  # the system's menus and message boxes, on screenshots with and without them.
+  add_test(NAME windows.tofu_boxes COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine/tofu/tofu_boxes_test.sh)
+
   # The shipped executable as a reviewer reads it: hardening and manifest, no Wine needed.
   add_test(NAME windows.executable COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win32/executable_test.sh
     $<TARGET_FILE:tobimeku> ${release_folder}/tobimeku/tobimeku.exe)

@@ -2,7 +2,9 @@
 # The real tobimeku.exe under Wine and Xvfb in folders named outside the ANSI code page,
 # started from C:\ (another folder than its own, as a shortcut or a command prompt would
 # start it), under the Western code page (1252, a German locale) and the Japanese one (932):
-# each time the title shows, not the start-up error; the game menu's quit answered Yes ends
+# each time the title shows, not the start-up error, and the menu bar and the quit
+# question show their Japanese in real glyphs, not boxes (Wine resets the dialog font's
+# substitute whenever the code page changes); the game menu's quit answered Yes ends
 # it with 0; record.rck is then where the game works and nowhere else on drive C:, and no
 # other folder has appeared there (a path read in the wrong code page makes a copy of the
 # game's folder under a garbled name). The same game in %LOCALAPPDATA%\Programs, where the
@@ -12,7 +14,8 @@
 #
 # Wine takes its code pages from the Unix locale (LC_ALL). The two locales are made once
 # with localedef into <build>/wine-locales (LOCPATH), so none needs installing for the
-# whole system. Screenshots of each title stay in <build>/wine-screens/folder-names.
+# whole system. Screenshots of each title, its menu bar and the quit question stay in
+# <build>/wine-screens/folder-names.
 set -euo pipefail
 binary="$1"
 source_dir="$2"
@@ -125,9 +128,11 @@ while IFS='|' read -r -u 3 locale windows_folder keeps; do
   WAIT_TRIES=300 wait_until title_shown || fail "the title never came"
   sleep 1
   import -window root "$screens/$number-title.png"
+  menu_bar_shot "$number-menu_bar"
 
   menu_item g q
   question=$(wait_for_box "トビメク") || fail "the game menu's quit did not ask"
+  box_shot "$question" "$number-quit_question"
   answer_box "$question" Return
   expect_clean_exit "Yes"
   stop_wine

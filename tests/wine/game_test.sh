@@ -8,7 +8,8 @@
 #
 # It is started from another folder, as a shortcut would, so it must find its own. The
 # screenshots stay in <build>/wine-screens for a look (Japanese text, not boxes, in the
-# picture, the menu and the question box).
+# picture, the menu and the question box; the menu bar and the question are checked for
+# boxes, and so is the open game menu).
 set -euo pipefail
 binary="$1"
 source_dir="$2"
@@ -24,6 +25,19 @@ stop_wine
 
 red_dominates() { local r g b; IFS=, read -r r g b <<<"$(client_pixel "$1" "$2")"; [ "$r" -gt $((g + 60)) ] && [ "$r" -gt $((b + 60)) ]; }
 shot() { import -window root "$screens/$1.png"; }
+# Keeps the open menu, the game's visible window that has no title, as $1.png once it
+# shows $2 items or more.
+menu_popup_shot() {
+  local id w h
+  for id in $(xdotool search --onlyvisible --class tobimeku.exe 2>/dev/null); do
+    [ -z "$(xdotool getwindowname "$id")" ] || continue
+    import -window "$id" "$screens/$1.png" 2>/dev/null || return 1
+    read -r w h < <(identify -format '%w %h\n' "$screens/$1.png")
+    [ "$(text_lines "$screens/$1.png" 0 0 "$w" "$h")" -ge "$2" ]
+    return
+  done
+  return 1
+}
 
 start_display
 setup_game_folder
@@ -45,6 +59,7 @@ shot presents
 WAIT_TRIES=300 wait_until green_dominates 20 460 || fail "the title never came"
 sleep 1
 shot title
+menu_bar_shot menu_bar
 
 # The start button opens the 800 × 600 table; its cards show their red backs.
 press 320 184
@@ -67,10 +82,13 @@ shot card
 xdotool mousemove --window "$window" 20 $((menu_height / 2)) click 1
 sleep 1
 shot menu
+WAIT_TRIES=50 wait_until menu_popup_shot menu_popup 2 || fail "the game menu did not show its items"
+expect_no_tofu "$screens/menu_popup.png" "the game menu"
 xdotool mousemove --window "$window" 30 $((menu_height + 27)) click 1
 question=$(wait_for_box "トビメク") || fail "quit did not ask the question"
 sleep 1
 shot question
+box_shot "$question" question_box
 answer_box "$question" Return
 expect_clean_exit "Yes"
 [ -s "$work/record.rck" ] || fail "record.rck was not written"

@@ -35,14 +35,6 @@ deal_pairs_under_wine() {
 deal_pairs=(deal_pairs_under_wine)
 
 shot() { import -window root "$screens/$1.png"; }
-# Keeps box $1 as $2.png and checks that it holds text.
-box_shot() {
-  local x y w h
-  sleep 0.5
-  read -r x y w h < <(window_geometry "$1")
-  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$screens/$2.png"
-  [ "$(text_lines "$screens/$2.png" 0 0 "$w" $((h * 2 / 3)))" -ge 1 ] || fail "box $2 shows no text"
-}
 is_dark() { local r g b; IFS=, read -r r g b <<<"$(client_pixel "$1" "$2")"; [ $((r + g + b)) -lt 120 ]; }
 # The entries of record.rck $1, one a line as UTF-8 (a name may hold a ":" of its own).
 record_entries() {
@@ -100,6 +92,7 @@ play_shots="$work"
 cp "$golden/golden.rck" "$work/record.rck"
 start_at_title
 shot title
+menu_bar_shot menu_bar
 press 320 445
 box=$(wait_for_box "感想") || fail "the credit line opened no impressions box"
 box_shot "$box" impressions

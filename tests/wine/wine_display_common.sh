@@ -3,6 +3,7 @@
 #   binary      the tobimeku.exe of the build
 #   source_dir  the source folder
 #   prefix      the build's Wine prefix
+#   screens     the folder the screenshots stay in
 
 # Wine's desktop process belongs to the display its server was started with: no server of
 # another test is reused, and ours ends with our display (these tests run alone).
@@ -69,6 +70,42 @@ menu_item() {
   xdotool key "alt+$1"
   sleep 0.2
   xdotool key "$2"
+}
+
+# Fails when image $1 shows boxes drawn for characters the font lacks (tofu) where text
+# should be: the system's own menus and message boxes draw their Japanese with the fonts
+# the prefix gives them (tests/wine/wine_run.sh). $2 says what the image shows.
+expect_no_tofu() {
+  local boxes
+  boxes=$(convert "$1" -colorspace gray -depth 8 pgm:- | python3 "$source_dir/tests/wine/tofu/tofu_boxes.py")
+  [ -z "$boxes" ] || fail "$2 shows $(wc -l <<<"$boxes") boxes for missing glyphs (tofu): $1"
+}
+
+# Keeps the menu bar of the game's window as $1.png and checks that it shows its labels,
+# in real glyphs.
+menu_bar_shot() {
+  local size
+  size=$(window_size)
+  import -window "$window" -crop "${size%%x*}x${menu_height}+0+0" +repage "$screens/$1.png"
+  [ "$(text_lines "$screens/$1.png" 0 0 "${size%%x*}" "$menu_height")" -ge 1 ] ||
+    fail "the menu bar shows no labels"
+  expect_no_tofu "$screens/$1.png" "the menu bar"
+}
+
+# Keeps box $1 as $2.png; true once it shows text.
+box_shows_text() {
+  local x y w h
+  read -r x y w h < <(window_geometry "$1")
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$screens/$2.png"
+  [ "$(text_lines "$screens/$2.png" 0 0 "$w" $((h * 2 / 3)))" -ge 1 ]
+}
+
+# Keeps box $1 as $2.png and checks that it holds text (a loaded machine may draw it
+# late), in real glyphs.
+box_shot() {
+  sleep 0.5
+  WAIT_TRIES=30 wait_until box_shows_text "$1" "$2" || fail "box $2 shows no text"
+  expect_no_tofu "$screens/$2.png" "box $2"
 }
 
 # Waits for a message box captioned $1 (a second window when it is the game's own
