@@ -40,6 +40,7 @@ import {
   servePages, serveSite, sleep, startButton, waitFor, waitUntilBrowserIdle,
 } from './figures_browser.mjs';
 import {lighthouseFigures} from './lighthouse.mjs';
+import {slowWorkers} from './slow_workers.js';
 
 // ---------------------------------------------------------------------------------------
 // What the game does by design, from its own source
@@ -256,22 +257,8 @@ async function startupRun(server, {network = null, loadingBar = 0} = {}) {
     const workers = [];
     if (network) {
       // The offline cache's worker starts during the visit: its downloads go over the
-      // same slow network (applied when the worker appears, so its very first request
-      // may pass unslowed).
-      browser.on('targetcreated', async target => {
-        if (target.type() !== 'service_worker') return;
-        try {
-          const session = await target.createCDPSession();
-          await session.send('Network.enable');
-          await session.send('Network.emulateNetworkConditions', {
-            offline: false, latency: network.latency,
-            downloadThroughput: network.download, uploadThroughput: network.upload,
-          });
-          workers.push('slowed');
-        } catch (error) {
-          workers.push(`not slowed (${error.message})`);
-        }
-      });
+      // same slow network.
+      slowWorkers(browser, network, outcome => workers.push(outcome));
     }
     const served = server.served().length;
     const game = await GamePage.open(browser, server.url, {

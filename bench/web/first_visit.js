@@ -23,6 +23,7 @@ const path = require('path');
 const browserTests = path.resolve(__dirname, '../../tests/web/browser');
 const {runBrowserTest, dealPairs, sceneFrames, sleep} = require(path.join(browserTests, 'support'));
 const {playRankedGame} = require(path.join(browserTests, 'whole_game_play'));
+const {slowWorkers} = require('./slow_workers');
 
 const second = 1767225600;
 const names = {
@@ -43,25 +44,6 @@ const slowNetwork = {
   upload: 750e3 / 8,
   latency: 150
 };
-
-// Slows the offline cache's worker as its page is slowed, once the worker appears.
-function slowWorkers(browser) {
-  browser.on('targetcreated', async target => {
-    if (target.type() !== 'service_worker') return;
-    try {
-      const session = await target.createCDPSession();
-      await session.send('Network.enable');
-      await session.send('Network.emulateNetworkConditions', {
-        offline: false,
-        latency: slowNetwork.latency,
-        downloadThroughput: slowNetwork.download,
-        uploadThroughput: slowNetwork.upload,
-      });
-    } catch (error) {
-      console.log(`the offline cache's worker was not slowed: ${error.message}`);
-    }
-  });
-}
 
 function record(key, value) {
   const file = process.env.TOBIMEKU_FIGURES_SUMMARY;
@@ -119,7 +101,9 @@ runBrowserTest('first_visit', async (test) => {
   if (test.engine.name === 'chromium') {
     const server = await test.serve();
     const browser = await test.launch();
-    slowWorkers(browser);
+    slowWorkers(browser, slowNetwork, outcome => {
+      if (outcome !== 'slowed') console.log(`the offline cache's worker was ${outcome}`);
+    });
     const game = await test.newGamePage(browser, 'slow', {second, before: [watchOfflineCache]});
     await game.page.emulateNetworkConditions(slowNetwork);
     await game.open(server.url);
