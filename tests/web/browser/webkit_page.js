@@ -122,19 +122,6 @@ function describeCommand(command) {
   return `${command.getName()}${text}`;
 }
 
-function limitCommands(driver) {
-  const executor = driver.getExecutor();
-  const execute = executor.execute.bind(executor);
-  executor.execute = command => {
-    let timer;
-    const limit = new Promise((resolve, reject) => {
-      timer = setTimeout(() => reject(new Error(`WebKit's driver did not answer ${
-          describeCommand(command)} within ${commandLimitMs / 1000} s`)), commandLimitMs);
-    });
-    return Promise.race([execute(command), limit]).finally(() => clearTimeout(timer));
-  };
-}
-
 // WebKitGTK's driver never answers a script sent as the page changes to a new document: the
 // old document takes it and is gone before it answers. A script unanswered after
 // `lostScriptCheckMs` is looked for in the page's document (with a probe answered within
@@ -154,6 +141,13 @@ function within(answer, ms, what) {
     timer = setTimeout(() => reject(new Error(`${what}: no answer within ${ms} ms`)), ms);
   });
   return Promise.race([answer, limit]).finally(() => clearTimeout(timer));
+}
+
+function limitCommands(driver) {
+  const executor = driver.getExecutor();
+  const execute = executor.execute.bind(executor);
+  executor.execute = command => within(
+      execute(command), commandLimitMs, `WebKit's driver, ${describeCommand(command)}`);
 }
 
 class Session {
